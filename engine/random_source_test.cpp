@@ -1,0 +1,89 @@
+#include "random_source.h"
+
+#include <ctime>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ludoria {
+namespace {
+
+std::vector<std::int32_t> Draws(TRandomSource& rng, int n) {
+  std::vector<std::int32_t> out;
+  for (int i = 0; i < n; ++i) out.push_back(rng.Next());
+  return out;
+}
+
+struct KnownSequence {
+  std::uint32_t seed;
+  std::vector<std::int32_t> draws;
+};
+
+TEST(RandomSource, KnownSequencesFollowTheSeed) {
+  const KnownSequence cases[] = {
+      {1, {346, 130, 10982, 1090, 11656}},
+      {0, {0, 346, 130, 10982}},  // state 0 steps to 1
+      {42, {14544, 24056, 29925, 21512, 18870}},
+      // Seeds chosen so the next state is 0xFFFFFFFF, 0x8000FFFF, 0x7FFF0000:
+      // bit 31 and the low 16 bits never reach the draw.
+      {0xADB5D7C6, {0x7FFF}},
+      {0x41D2D7C6, {0}},
+      {0x42BDEBE3, {0x7FFF}},
+  };
+  for (const auto& c : cases) {
+    TRandomSource rng;
+    rng.Seed(c.seed);
+    EXPECT_EQ(Draws(rng, static_cast<int>(c.draws.size())), c.draws) << "seed " << c.seed;
+  }
+}
+
+TEST(RandomSource, ReseedingRestartsTheSequence) {
+  TRandomSource rng;
+  rng.Seed(7);
+  const auto first = Draws(rng, 4);
+  rng.Seed(7);
+  EXPECT_EQ(Draws(rng, 4), first);
+}
+
+TEST(RandomSource, NoDrawExceedsFifteenBits) {
+  TRandomSource rng;
+  rng.Seed(0xFFFFFFFF);
+  for (int i = 0; i < 1 << 20; ++i) {
+    const auto d = rng.Next();
+    ASSERT_GE(d, 0);
+    ASSERT_LE(d, 32767);
+  }
+}
+
+std::uint32_t pinned_seconds = 0;
+std::uint32_t PinnedClock() { return pinned_seconds; }
+
+TEST(RandomSource, SeedFromClockSeedsWithTheReadingUnmixed) {
+  TRandomSource rng(PinnedClock);
+  pinned_seconds = 1;
+  rng.SeedFromClock();
+  EXPECT_EQ(Draws(rng, 3), (std::vector<std::int32_t>{346, 130, 10982}));
+}
+
+TEST(RandomSource, TwoSeedingsWithinOneSecondGiveTheSameSequence) {
+  TRandomSource rng(PinnedClock);
+  pinned_seconds = 1'765'800'000;
+  rng.SeedFromClock();
+  const auto first = Draws(rng, 5);
+  rng.SeedFromClock();
+  EXPECT_EQ(Draws(rng, 5), first);
+  pinned_seconds += 1;
+  rng.SeedFromClock();
+  EXPECT_NE(Draws(rng, 5), first);
+}
+
+TEST(RandomSource, SystemClockReadsWholeSecondsSince1970) {
+  const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+  const auto reading = SystemCalendarClock();
+  const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+  EXPECT_LE(before, reading);
+  EXPECT_LE(reading, after);
+}
+
+}  // namespace
+}  // namespace ludoria
