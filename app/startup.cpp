@@ -1,0 +1,21 @@
+#include "startup.h"
+
+#include "application.h"
+#include "dice.h"
+#include "exceptions.h"
+
+namespace ludoria {
+
+int StartUp() {
+  try {
+    Application->Initialize();
+    Application->SetTitle(QStringLiteral("Ludoria"));
+    Application->CreateForm(Form1);
+    Application->Run();
+  } catch (const Exception& e) {
+    Application->ShowException(e);
+  }
+  return 0;
+}
+
+}  // namespace ludoria

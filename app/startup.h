@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ludoria {
+
+// The program's start-up and event loop, as the windowed entry runs them:
+// titles Application "Ludoria", creates Form1 as its main form, runs the loop
+// until the window closes. An Exception that escapes is shown in the
+// exception box. Needs an Application to exist. Always returns 0.
+int StartUp();
+
+}  // namespace ludoria

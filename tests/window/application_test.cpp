@@ -1,0 +1,163 @@
+// The application object and start-up: boxes, the application-wide handler,
+// show states. Each test starts its own application, as the program does.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "application.h"
+#include "exceptions.h"
+#include "random_source.h"
+#include "startup.h"
+#include "window_fixture.h"
+
+Q_DECLARE_METATYPE(ludoria::TShowState)
+
+using namespace ludoria;
+using namespace ludoria::testing;
+
+class ApplicationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { RandomSource.SetClock(PinnedClock); }
+  void exceptionBoxAppendsAFullStop_data();
+  void exceptionBoxAppendsAFullStop();
+  void exceptionBoxHasTheStopIconAndTheTitle();
+  void handlerExceptionIsShownAndTheLoopGoesOn();
+  void startUpShowsTheMainWindowAndReturnsZero();
+  void startUpHonoursTheShowState_data();
+  void startUpHonoursTheShowState();
+  void startUpExceptionIsShownThenReturnsZero();
+};
+
+void ApplicationTest::exceptionBoxAppendsAFullStop_data() {
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("empty") << "" << "";
+  QTest::newRow("letter") << "Bad value" << "Bad value.";
+  QTest::newRow("digit") << "Code 7" << "Code 7.";
+  QTest::newRow("full stop") << "Done." << "Done.";
+  QTest::newRow("ellipsis") << "Wait..." << "Wait...";
+  QTest::newRow("before full stop") << "Stop!" << "Stop!";
+  QTest::newRow("hyphen sorts before") << "a-" << "a-";
+  QTest::newRow("slash sorts after") << "a/" << "a/.";
+  QTest::newRow("space") << "a " << "a ";
+}
+
+void ApplicationTest::exceptionBoxAppendsAFullStop() {
+  QFETCH(QString, message);
+  QFETCH(QString, shown);
+  QCOMPARE(ExceptionBoxText(message), shown);
+}
+
+void ApplicationTest::exceptionBoxHasTheStopIconAndTheTitle() {
+  TApplication application;
+  application.Initialize();
+  application.SetTitle("Ludoria");
+  BoxWatcher boxes;
+  application.ShowException(EConvertError("'q' is not a valid integer value"));
+  QCOMPARE(boxes.Seen().size(), 1);
+  QCOMPARE(boxes.Seen()[0].text, QString("'q' is not a valid integer value."));
+  QCOMPARE(boxes.Seen()[0].caption, QString("Ludoria"));
+  QCOMPARE(boxes.Seen()[0].icon, QMessageBox::Critical);
+  QCOMPARE(boxes.Seen()[0].buttons, 1);
+  QVERIFY(boxes.Seen()[0].ok_button);
+}
+
+void ApplicationTest::handlerExceptionIsShownAndTheLoopGoesOn() {
+  TApplication application;
+  application.Initialize();
+  application.SetTitle("Ludoria");
+  BoxWatcher boxes;
+  QPushButton button("Fail");
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, &button, [&clicks] {
+    ++clicks;
+    throw Exception("The handler failed");
+  });
+  button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
+
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QTest::mouseClick(&button, Qt::LeftButton);  // the loop still delivers input
+
+  QCOMPARE(clicks, 2);
+  QCOMPARE(boxes.Seen().size(), 2);
+  QCOMPARE(boxes.Seen()[0].text, QString("The handler failed."));
+  QCOMPARE(boxes.Seen()[0].caption, QString("Ludoria"));
+  QCOMPARE(boxes.Seen()[0].icon, QMessageBox::Critical);
+
+  bool later_event_ran = false;
+  QTimer::singleShot(0, &button, [] { throw std::runtime_error("not one of ours"); });
+  QTimer::singleShot(1, &button, [&later_event_ran] { later_event_ran = true; });
+  QTRY_VERIFY(later_event_ran);
+  QTRY_COMPARE(boxes.Seen().size(), 3);
+  QCOMPARE(boxes.Seen()[2].text, QString("not one of ours."));
+}
+
+void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
+  TApplication application;
+  application.Initialize();
+  QString caption;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    shown = Form1 && Form1->isVisible() && application.MainForm() == Form1;
+    caption = Form1 ? Form1->windowTitle() : QString();
+    if (Form1) Form1->close();
+  });
+  QCOMPARE(StartUp(), 0);
+  QVERIFY(shown);
+  QCOMPARE(caption, QString("Ludoria v 1.0"));
+  QCOMPARE(application.Title(), QString("Ludoria"));
+}
+
+void ApplicationTest::startUpHonoursTheShowState_data() {
+  QTest::addColumn<TShowState>("state");
+  QTest::addColumn<Qt::WindowStates>("window_state");
+  QTest::addColumn<bool>("activates");
+  QTest::newRow("normal") << TShowState::Normal << Qt::WindowStates(Qt::WindowNoState) << true;
+  QTest::newRow("maximized") << TShowState::Maximized << Qt::WindowStates(Qt::WindowMaximized) << true;
+  QTest::newRow("minimized") << TShowState::MinimizedNoActivate
+                             << Qt::WindowStates(Qt::WindowMinimized) << false;
+}
+
+void ApplicationTest::startUpHonoursTheShowState() {
+  QFETCH(TShowState, state);
+  QFETCH(Qt::WindowStates, window_state);
+  QFETCH(bool, activates);
+  TApplication application;
+  application.Initialize();
+  application.StartupShowState = state;
+  Qt::WindowStates seen_state;
+  bool without_activating = false;
+  QTimer::singleShot(0, [&] {
+    seen_state = Form1->windowState();
+    without_activating = Form1->testAttribute(Qt::WA_ShowWithoutActivating);
+    Form1->close();
+  });
+  QCOMPARE(StartUp(), 0);
+  QCOMPARE(seen_state, window_state);
+  QCOMPARE(without_activating, !activates);
+}
+
+std::uint32_t StoppedClock() { throw Exception("The calendar clock could not be read"); }
+
+void ApplicationTest::startUpExceptionIsShownThenReturnsZero() {
+  TApplication application;
+  application.Initialize();
+  RandomSource.SetClock(StoppedClock);  // the window seeds while it is built
+  BoxWatcher boxes;
+  QCOMPARE(StartUp(), 0);
+  QCOMPARE(boxes.Seen().size(), 1);
+  QCOMPARE(boxes.Seen()[0].text, QString("The calendar clock could not be read."));
+  QCOMPARE(boxes.Seen()[0].caption, QString("Ludoria"));
+  QCOMPARE(boxes.Seen()[0].icon, QMessageBox::Critical);
+  QVERIFY(application.MainForm() == nullptr);
+}
+
+int main(int argc, char** argv) {
+  ApplicationTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_test.moc"
