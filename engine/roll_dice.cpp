@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "draw_remainder.h"
 #include "exceptions.h"
 #include "whole_number.h"
 
@@ -17,17 +18,18 @@ std::int32_t CheckedWhole(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
-// Dice only ever add, so the running total can only leave the range upwards.
+// The first die is drawn before count is compared, and before a side count of
+// 0 is found to have no remainder. Dice only ever add, so the running total
+// can only leave the range upwards.
 std::int32_t SumDice(TRandomSource& rng, std::int32_t sides, std::int32_t count) {
-  std::int64_t total = 0;
-  std::int32_t drawn = 0;
-  do {
-    const std::int32_t draw = rng.Next();
-    if (sides == 0) throw EDivByZero();
-    total += draw % sides + 1;
+  const std::int32_t first = rng.Next();
+  if (sides == 0) throw EDivByZero();
+  const TDrawRemainder rem(sides);
+  std::int64_t total = rem(first) + 1;
+  for (std::int32_t drawn = 1; drawn < count; ++drawn) {
+    total += rem(rng.Next()) + 1;
     if (total > kLargestWhole) throw EIntOverflow();
-    ++drawn;
-  } while (drawn < count);
+  }
   return static_cast<std::int32_t>(total);
 }
 

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Ludoria and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja
+cmake --build build -j "$(nproc)" --target ludoria
+exec build/app/ludoria

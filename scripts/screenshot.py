@@ -1,0 +1,32 @@
+"""Makes docs/screenshot.png: Ludoria under Xvfb after a roll with a bonus.
+Run through scripts/screenshot.sh, which provides the D-Bus session."""
+
+import os
+import subprocess
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+
+import pyatspi  # noqa: E402
+from harness import Ludoria, Xvfb, wait_until  # noqa: E402
+
+executable, output = sys.argv[1], sys.argv[2]
+display = Xvfb()
+try:
+    app = Ludoria(executable, display, clock=1_765_800_000)
+    try:
+        app.focus_main_window()
+        app.type("20\t3\t ")
+        wait_until(lambda: app.field("Bonus"), "the bonus field")
+        app.press("Tab", ["Shift_L"])
+        app.type("4")
+        app.click(app.find(pyatspi.ROLE_PUSH_BUTTON, "Roll"))
+        wait_until(lambda: app.total() != "", "a total")
+        window_id = hex(app.xwindow.id)
+        subprocess.run(["import", "-display", display.name, "-window", window_id, output], check=True)
+    finally:
+        app.stop()
+finally:
+    display.stop()
+print(f"wrote {output}")
