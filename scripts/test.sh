@@ -30,8 +30,8 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DLUDORIA_GUI=OF
   -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
 cmake --build build-fuzz -j "$jobs"
 mkdir -p build-fuzz/corpus
-build-fuzz/engine/roll_fuzzer -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \
-  -dict=engine/roll_fuzzer.dict build-fuzz/corpus 2>&1 | tail -n 12
+build-fuzz/engine/roll_fuzzer -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+  -dict=engine/roll_fuzzer.dict build-fuzz/corpus engine/fuzz_regressions 2>&1 | tail -n 12
 
 step "Benchmark, once, to prove it runs"
 build/bench/roll_benchmark --benchmark_min_time=0.01
