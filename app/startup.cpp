@@ -3,12 +3,14 @@
 #include "application.h"
 #include "dice.h"
 #include "exceptions.h"
+#include "identity.h"
 
 namespace ludoria {
 
 int StartUp() {
   try {
     Application->Initialize();
+    SetUpIdentity();
     Application->SetTitle(QStringLiteral("Ludoria"));
     Application->CreateForm(Form1);
     Application->Run();

@@ -207,6 +207,16 @@ class Ludoria:
 
         return search(self.x.screen().root)
 
+    def window_icon_sizes(self):
+        """The sizes of the images in the main window's _NET_WM_ICON."""
+        prop = self.xwindow.get_full_property(self.x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        values, sizes = (prop.value if prop else []), []
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            sizes.append((width, height))
+            values = values[2 + width * height:]
+        return sizes
+
     def focus(self, xwindow):
         """Without a window manager nothing gives a window the keyboard focus."""
         xwindow.set_input_focus(X.RevertToParent, X.CurrentTime)

@@ -55,6 +55,7 @@ class EndToEnd(unittest.TestCase):
                          .contains(pyatspi.STATE_CHECKED))
         self.assertEqual(app.total(), "")
         self.wait_focus(app, "Number of Sides:")
+        self.assertIn((32, 32), app.window_icon_sizes(), "the window carries its icon")
 
     def test_rolls_show_the_predicted_totals(self):
         app = self.start()

@@ -1,6 +1,7 @@
 // The application object and start-up: boxes, the application-wide handler,
 // show states. Each test starts its own application, as the program does.
 #include <QApplication>
+#include <QIcon>
 #include <QPushButton>
 #include <QTest>
 
@@ -109,6 +110,13 @@ void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
   QVERIFY(shown);
   QCOMPARE(caption, QString("Ludoria v 1.0"));
   QCOMPARE(application.Title(), QString("Ludoria"));
+  QCOMPARE(QApplication::applicationName(), QString("Ludoria"));
+  QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.0"));
+  QCOMPARE(QGuiApplication::desktopFileName(), QString("org.ludoria.Ludoria"));
+  const QIcon icon = QApplication::windowIcon();
+  for (const int size : {16, 32, 256}) {
+    QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+  }
 }
 
 void ApplicationTest::startUpHonoursTheShowState_data() {

@@ -1,0 +1,23 @@
+#include "identity.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "ludoria_version.h"
+
+namespace ludoria {
+
+void SetUpIdentity() {
+  QCoreApplication::setApplicationName(QStringLiteral("Ludoria"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(LUDORIA_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral(LUDORIA_APP_ID));
+  // PNGs, read by Qt's built-in reader: no image plugin is loaded at start-up,
+  // and each is read only when a size is first drawn.
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/ludoria-%1.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
+}
+
+}  // namespace ludoria

@@ -1,0 +1,17 @@
+# A Debian package: `cpack -G DEB` in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ludoria)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Ludoria developers")
+set(CPACK_PACKAGE_CONTACT "The Ludoria developers <maintainers@ludoria.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dice roller for tabletop role-playing games")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "dice roller for tabletop role-playing games\n Type how many sides each die has and how many dice to throw, add a hit\n dice bonus if you like, press Roll and read the total.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+# The libraries the program links come from dpkg-shlibdeps; Qt's platform
+# plugins are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+include(CPack)

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks its contents and
+# dependencies. Usage: check_deb.sh BUILD_DIR APP_ID
+set -euo pipefail
+build=$(realpath "$1") id=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+deb=$(ls "$out"/ludoria_*.deb)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Package)" = ludoria ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define LUDORIA_VERSION "\(.*\)"/\1/p' "$build/generated/ludoria_version.h")" ] \
+  || fail "package version differs from the program's"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
+  tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
+done
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for path in ./usr/bin/ludoria "./usr/share/applications/$id.desktop" \
+    "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/256x256/apps/$id.png" \
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg"; do
+  grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
+done
+if grep -vE '^\./usr/(bin|share)(/|$)|^\./$|^\./usr/$' <<<"$contents" | grep -q .; then
+  fail "files outside /usr/bin and /usr/share: $(grep -vE '^\./usr/(bin|share)(/|$)|^\./$|^\./usr/$' <<<"$contents")"
+fi
+file -b "$(dpkg-deb -x "$deb" "$out/root" && echo "$out/root/usr/bin/ludoria")" | grep -q stripped \
+  || fail "the binary is not stripped"
+echo "Depends: $depends"
+echo "debian package: 1 passed, 0 failed"
