@@ -11,10 +11,12 @@ void SetUpIdentity() {
   QCoreApplication::setApplicationName(QStringLiteral("Ludoria"));
   QCoreApplication::setApplicationVersion(QStringLiteral(LUDORIA_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral(LUDORIA_APP_ID));
-  // PNGs, read by Qt's built-in reader: no image plugin is loaded at start-up,
-  // and each is read only when a size is first drawn.
+  // PNGs, read by Qt's built-in reader: no image plugin is loaded at start-up.
+  // On X11 every size is decoded into the window's icon property before the
+  // first frame, so only the sizes a title bar or task switcher draws are
+  // here; launchers take the large ones from the installed icon theme.
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (const int size : {16, 24, 32, 48, 64}) {
     icon.addFile(QStringLiteral(":/icons/ludoria-%1.png").arg(size), QSize(size, size));
   }
   QApplication::setWindowIcon(icon);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test of Ludoria from a fresh clone: installs what is missing,
-# builds, runs CTest, runs the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and fuzzes the engine for a bounded time.
+# builds, runs CTest (engine, window, end-to-end, memcheck and packaging
+# tests), runs the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, fuzzes the engine for a bounded time, and runs
+# the benchmarks once in quick mode.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +25,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DLUDORIA_SANITIZE=address,undefined -DLUDORIA_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'e2e|packaging'
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE 'e2e|packaging|memcheck'
 
 step "Fuzzing the engine for ${FUZZ_SECONDS} s"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DLUDORIA_GUI=OFF \
@@ -33,5 +35,6 @@ mkdir -p build-fuzz/corpus
 build-fuzz/engine/roll_fuzzer -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 -artifact_prefix=build-fuzz/ \
   -dict=engine/roll_fuzzer.dict build-fuzz/corpus engine/fuzz_regressions 2>&1 | tail -n 12
 
-step "Benchmark, once, to prove it runs"
+step "Benchmarks, once in quick mode, to prove they run (no thresholds)"
 build/bench/roll_benchmark --benchmark_min_time=0.01
+/usr/bin/python3 scripts/performance.py build --quick

@@ -1,6 +1,7 @@
 // The window as designed at 96 pixels per inch: fixed places and sizes in the
 // area below the menu bar.
 #include <QFont>
+#include <QFontDatabase>
 #include <QKeySequence>
 #include <QPalette>
 
@@ -10,12 +11,18 @@
 namespace ludoria {
 namespace {
 
-// The design's font where it is installed, else the closest sans-serif at
-// the same point size.
+// The design's font where it is installed, else the closest sans-serif:
+// Liberation Sans, with Arial's metrics, or the platform's own. Settled once,
+// by name, so that no missing family is looked up at every use.
 QFont DesignFont(int point_size) {
+  static const QString family = [] {
+    for (const char* candidate : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"}) {
+      if (QFontDatabase::hasFamily(QLatin1String(candidate))) return QString::fromLatin1(candidate);
+    }
+    return QString();
+  }();
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Liberation Sans")});
+  if (!family.isEmpty()) font.setFamily(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(point_size);
   return font;

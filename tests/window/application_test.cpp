@@ -114,7 +114,7 @@ void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
   QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.0"));
   QCOMPARE(QGuiApplication::desktopFileName(), QString("org.ludoria.Ludoria"));
   const QIcon icon = QApplication::windowIcon();
-  for (const int size : {16, 32, 256}) {
+  for (const int size : {16, 32, 64}) {
     QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
   }
 }

@@ -1,0 +1,88 @@
+// Many rolls through the real handlers, mixing totals, refusals, ReSeed and
+// the bonus check box, with resident memory read as it goes.
+// Usage: endurance [ROLLS]. Prints one JSON object.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "application.h"
+#include "dice.h"
+
+namespace {
+
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+void DismissBoxSoon() {
+  QTimer::singleShot(0, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rolls = argc > 1 ? std::atoi(argv[1]) : 10000;
+  ludoria::TApplication application;
+  application.Initialize();
+  ludoria::TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+
+  long at_100 = 0, at_1000 = 0, highest_after_1000 = 0;
+  int refusals = 0;
+  for (int i = 1; i <= rolls; ++i) {
+    switch (i % 6) {
+      case 0:  // a refusal and its box
+        form.edNumberOfDice->clear();
+        DismissBoxSoon();
+        ++refusals;
+        break;
+      case 1:
+        form.edNumberOfSides->setText("999");
+        form.edNumberOfDice->setText("999");
+        break;
+      case 2:
+        QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);  // ReSeed
+        break;
+      case 3:  // bonus shown, typed
+        QTest::mouseClick(form.chkBonus, Qt::LeftButton);
+        QTest::keyClicks(form.edBonus, "-5");
+        break;
+      case 4:  // bonus hidden again
+        QTest::mouseClick(form.chkBonus, Qt::LeftButton);
+        form.edNumberOfSides->setText("$A");
+        break;
+      default:
+        break;
+    }
+    if (i % 2) {
+      QTest::mouseClick(form.btnRoll, Qt::LeftButton);
+    } else {
+      form.mnuRoll->trigger();
+    }
+    QCoreApplication::processEvents();
+    if (i == 100) at_100 = ResidentKilobytes();
+    if (i == 1000) at_1000 = ResidentKilobytes();
+    if (i > 1000) highest_after_1000 = std::max(highest_after_1000, ResidentKilobytes());
+  }
+  std::printf(
+      "{\"rolls\": %d, \"refusals\": %d, \"rss_kb_at_100\": %ld, \"rss_kb_at_1000\": %ld, "
+      "\"rss_kb_highest_after_1000\": %ld, \"rss_kb_at_end\": %ld}\n",
+      rolls, refusals, at_100, at_1000, highest_after_1000, ResidentKilobytes());
+  return 0;
+}

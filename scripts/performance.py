@@ -1,0 +1,256 @@
+"""Measures Ludoria against the toolkit's own floor and writes
+docs/performance.md with a plot of the distributions.
+
+- First frame: whole-process wall time and peak RSS of bench/first_frame's
+  ludoria_probe (Ludoria's real start-up) against bare_probe (a bare Qt window
+  with the same kinds and number of controls and menus), run interleaved,
+  under Xvfb and on the offscreen platform. Cross-checked with hyperfine and
+  /usr/bin/time -v.
+- A roll of 999 dice of 999 sides from the click to the repainted Total.
+- Endurance: 10,000 rolls through the real handlers, resident memory read as
+  it goes.
+
+Usage: performance.py BUILD_DIR [--rounds N] [--quick]
+--quick runs a few rounds to prove that everything works and writes nothing."""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from harness import Xvfb  # noqa: E402
+
+PROGRAMS = ("ludoria", "bare")
+
+
+def run_once(command, env):
+    """Wall time in ms and peak RSS in KiB of one whole process."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = (time.perf_counter() - start) * 1000
+    if status != 0:
+        raise RuntimeError(f"{command[0]} exited with status {status}")
+    return elapsed, usage.ru_maxrss
+
+
+def first_frames(probes, env, rounds, warmup=3):
+    """Runs the probes interleaved, alternating which goes first."""
+    samples = {name: {"ms": [], "kb": []} for name in PROGRAMS}
+    for _ in range(warmup):
+        for name in PROGRAMS:
+            run_once([probes[name]], env)
+    for round_number in range(rounds):
+        order = PROGRAMS if round_number % 2 == 0 else PROGRAMS[::-1]
+        for name in order:
+            ms, kb = run_once([probes[name]], env)
+            samples[name]["ms"].append(ms)
+            samples[name]["kb"].append(kb)
+    return samples
+
+
+def hyperfine(probes, env, runs):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "3", "--runs", str(runs),
+                        "--export-json", out.name, "-n", "ludoria", probes["ludoria"],
+                        "-n", "bare", probes["bare"]],
+                       env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        results = json.load(open(out.name))["results"]
+    return {r["command"]: r["median"] * 1000 for r in results}
+
+
+def time_verbose_rss(command, env):
+    run = subprocess.run(["/usr/bin/time", "-v"] + command, env=env, capture_output=True,
+                         text=True, check=True)
+    return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr).group(1))
+
+
+def instructions(command, env):
+    """Instructions executed, counted by callgrind: repeatable, unlike time."""
+    with tempfile.TemporaryDirectory() as scratch:
+        run = subprocess.run(["valgrind", "--tool=callgrind",
+                              f"--callgrind-out-file={scratch}/out"] + command,
+                             env=env, capture_output=True, text=True, check=True)
+    return int(re.search(r"Collected : (\d+)", run.stderr).group(1))
+
+
+def json_of(command, env):
+    run = subprocess.run(command, env=env, capture_output=True, text=True, check=True)
+    return json.loads(run.stdout.strip().splitlines()[-1])
+
+
+def summary(values):
+    return statistics.median(values), min(values)
+
+
+def plot(results, path):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    figure, axes = plt.subplots(1, 2, figsize=(9, 3.6))
+    for axis, (kind, unit) in zip(axes, (("ms", "first frame, ms"), ("kb", "peak RSS, KiB"))):
+        labels, data = [], []
+        for platform_name, samples in results.items():
+            for name in PROGRAMS:
+                labels.append(f"{name}\n{platform_name}")
+                data.append(samples[name][kind])
+        axis.boxplot(data, labels=labels, showfliers=True)
+        axis.set_title(unit)
+        axis.grid(axis="y", alpha=0.3)
+    figure.tight_layout()
+    figure.savefig(path, dpi=100)
+
+
+def report(results, cross, repaint, endurance, rounds, path):
+    lines = [
+        "# Performance",
+        "",
+        f"Written by `scripts/performance.py` on {datetime.date.today()}, on this project's "
+        f"machine ({os.cpu_count()} cores, {platform.machine()}), from a RelWithDebInfo build. "
+        f"{rounds} interleaved rounds after 3 warm-up runs of each; medians and minimums.",
+        "",
+        "## First frame: Ludoria against a bare Qt window",
+        "",
+        "`ludoria_probe` starts Ludoria through the program's own start-up code and exits once its "
+        "window has painted its first frame; `bare_probe` is a bare Qt 6 Widgets window of the same "
+        "size with the same kinds and number of controls and menus, exiting the same way. Whole-"
+        "process wall time and peak resident memory (`ru_maxrss`).",
+        "",
+        "| platform | program | median ms | min ms | peak RSS median KiB | min KiB |",
+        "|---|---|---|---|---|---|",
+    ]
+    ratios = []
+    for platform_name, samples in results.items():
+        for name in PROGRAMS:
+            ms_median, ms_min = summary(samples[name]["ms"])
+            kb_median, kb_min = summary(samples[name]["kb"])
+            lines.append(f"| {platform_name} | {name} | {ms_median:.1f} | {ms_min:.1f} | "
+                         f"{kb_median:.0f} | {kb_min:.0f} |")
+        time_ratio = statistics.median(samples["ludoria"]["ms"]) / statistics.median(samples["bare"]["ms"])
+        rss_ratio = statistics.median(samples["ludoria"]["kb"]) / statistics.median(samples["bare"]["kb"])
+        ratios.append((platform_name, time_ratio, rss_ratio))
+    lines += ["", "| platform | time ratio (goal at most 1.10) | peak RSS ratio (goal at most 1.10) |",
+              "|---|---|---|"]
+    for platform_name, time_ratio, rss_ratio in ratios:
+        lines.append(f"| {platform_name} | {time_ratio:.3f} | {rss_ratio:.3f} |")
+    lines += [
+        "",
+        "![Distributions of first-frame time and peak RSS](performance.png)",
+        "",
+        "Cross-checks under Xvfb: `hyperfine -N` (the two run one after the other, not "
+        f"interleaved) gave medians of {cross['hyperfine']['ludoria']:.1f} ms for Ludoria and "
+        f"{cross['hyperfine']['bare']:.1f} ms for the bare window; `/usr/bin/time -v` reported a "
+        f"maximum resident set of {cross['time']['ludoria']} KiB and {cross['time']['bare']} KiB. "
+        "Run in blocks, one program after the other, the times drift with the machine; the "
+        "interleaved medians above are the ones to compare.",
+        "",
+        "Instructions executed up to the first frame under Xvfb, counted by callgrind "
+        f"(repeatable whatever the machine is doing): {cross['instructions']['ludoria']:,} for "
+        f"Ludoria, {cross['instructions']['bare']:,} for the bare window "
+        f"({cross['instructions']['ludoria'] / cross['instructions']['bare']:.3f}).",
+        "",
+        "## Where the time went",
+        "",
+        "Measured with callgrind against the bare window on 2026-12-15, then removed:",
+        "",
+        "- The window icon. Under X11, Qt decodes every size of the window icon into the window's "
+        "icon property before the first frame. With sizes up to 256 pixels this cost about 8.5 "
+        "million instructions, the largest single difference. The window icon now holds the "
+        "sizes a title bar or task switcher draws (16 to 64); launchers take the large sizes "
+        "from the installed icon theme.",
+        "- The font. Asking for \"MS Sans Serif\" with fallbacks made Qt look up the missing "
+        "families again at each font use (about 1 million instructions). The family is now "
+        "settled once by name: the design's font where installed, else Liberation Sans.",
+        "- Image plugins: none is loaded; the icons are PNGs, which Qt reads without a plugin.",
+        "- Work before the window is shown: the layout is built and the generator seeded; "
+        "nothing else runs before the first frame.",
+        "",
+        "What remains is the design itself: a second font size (the 18-point \"Total\"), the "
+        "Liberation Sans face beside the default one, and the small icons.",
+        "",
+        "## A roll of 999 dice of 999 sides, click to repainted Total",
+        "",
+        "`roll_repaint_probe`: a real click on Roll, until the Total has been painted and the frame "
+        "flushed (goal: under one 16 ms frame).",
+        "",
+        "| platform | rolls | median µs | slowest µs |",
+        "|---|---|---|---|",
+    ]
+    for platform_name, figures in repaint.items():
+        lines.append(f"| {platform_name} | {figures['rolls']} | {figures['median_us']} | "
+                     f"{figures['max_us']} |")
+    lines += [
+        "",
+        "## Endurance",
+        "",
+        f"`endurance`: {endurance['rolls']} rolls through the real handlers on the offscreen "
+        f"platform, alternating the Roll button and Options > Roll, with {endurance['refusals']} "
+        "refusals (each box shown and dismissed), ReSeed by Ctrl+R, and the bonus check box shown "
+        "and hidden.",
+        "",
+        f"- Resident memory after 100 rolls: {endurance['rss_kb_at_100']} KiB; after 1,000: "
+        f"{endurance['rss_kb_at_1000']} KiB; highest after that: "
+        f"{endurance['rss_kb_highest_after_1000']} KiB; at the end: {endurance['rss_kb_at_end']} KiB.",
+        "",
+    ]
+    with open(path, "w") as out:
+        out.write("\n".join(lines))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--rounds", type=int, default=40)
+    parser.add_argument("--quick", action="store_true")
+    args = parser.parse_args()
+    rounds = min(args.rounds, 3) if args.quick else args.rounds
+    bench = os.path.join(os.path.abspath(args.build), "bench")
+    probes = {"ludoria": os.path.join(bench, "first_frame", "ludoria_probe"),
+              "bare": os.path.join(bench, "first_frame", "bare_probe")}
+    base = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DISPLAY"))}
+
+    display = Xvfb()
+    try:
+        platforms = {
+            "Xvfb": dict(base, DISPLAY=display.name, QT_QPA_PLATFORM="xcb"),
+            "offscreen": dict(base, QT_QPA_PLATFORM="offscreen"),
+        }
+        results = {name: first_frames(probes, env, rounds) for name, env in platforms.items()}
+        cross = {
+            "hyperfine": hyperfine(probes, platforms["Xvfb"], max(rounds, 3)),
+            "time": {name: time_verbose_rss([probes[name]], platforms["Xvfb"]) for name in PROGRAMS},
+            "instructions": {} if args.quick else {
+                name: instructions([probes[name]], platforms["Xvfb"]) for name in PROGRAMS},
+        }
+        repaint = {name: json_of([os.path.join(bench, "first_frame", "roll_repaint_probe")], env)
+                   for name, env in platforms.items()}
+    finally:
+        display.stop()
+    endurance = json_of([os.path.join(bench, "endurance", "endurance"),
+                         "300" if args.quick else "10000"], platforms["offscreen"])
+
+    for platform_name, samples in results.items():
+        for name in PROGRAMS:
+            print(f"{platform_name:9} {name:8} median {statistics.median(samples[name]['ms']):7.1f} ms"
+                  f"  peak RSS median {statistics.median(samples[name]['kb']):8.0f} KiB")
+    print("hyperfine:", cross["hyperfine"], " /usr/bin/time -v:", cross["time"])
+    print("roll repaint:", repaint)
+    print("endurance:", endurance)
+    if not args.quick:
+        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"))
+        plot(results, os.path.join(ROOT, "docs", "performance.png"))
+        print("wrote docs/performance.md and docs/performance.png")
+
+
+if __name__ == "__main__":
+    main()
