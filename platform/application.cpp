@@ -11,7 +11,9 @@
 #include "toolkit.h"
 
 #ifdef _WIN32
+#define NOMINMAX
 #include <windows.h>
+#undef MessageBox  // windows.h would rename our member to MessageBoxW here only
 #endif
 
 namespace ludoria {
