@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "application.h"
 #include "dice.h"
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
 
-  long at_100 = 0, at_1000 = 0, highest_after_1000 = 0;
+  std::vector<std::pair<int, long>> resident;  // (rolls so far, KiB), at 100 and every 1,000
   int refusals = 0;
   for (int i = 1; i <= rolls; ++i) {
     switch (i % 6) {
@@ -76,13 +78,12 @@ int main(int argc, char** argv) {
       form.mnuRoll->trigger();
     }
     QCoreApplication::processEvents();
-    if (i == 100) at_100 = ResidentKilobytes();
-    if (i == 1000) at_1000 = ResidentKilobytes();
-    if (i > 1000) highest_after_1000 = std::max(highest_after_1000, ResidentKilobytes());
+    if (i == 100 || i % 1000 == 0 || i == rolls) resident.emplace_back(i, ResidentKilobytes());
   }
-  std::printf(
-      "{\"rolls\": %d, \"refusals\": %d, \"rss_kb_at_100\": %ld, \"rss_kb_at_1000\": %ld, "
-      "\"rss_kb_highest_after_1000\": %ld, \"rss_kb_at_end\": %ld}\n",
-      rolls, refusals, at_100, at_1000, highest_after_1000, ResidentKilobytes());
+  std::printf("{\"rolls\": %d, \"refusals\": %d, \"rss_kb\": [", rolls, refusals);
+  for (std::size_t k = 0; k < resident.size(); ++k) {
+    std::printf("%s[%d, %ld]", k ? ", " : "", resident[k].first, resident[k].second);
+  }
+  std::printf("]}\n");
   return 0;
 }

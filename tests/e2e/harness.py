@@ -166,6 +166,12 @@ class Ludoria:
         text = accessible.queryText()
         return text.getText(0, text.characterCount)
 
+    def labels_of(self, accessible):
+        """The names of the labels that the accessible is labelled by."""
+        return [relation.getTarget(i).name for relation in accessible.getRelationSet()
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                for i in range(relation.getNTargets())]
+
     def total(self):
         for label in self.find_all(pyatspi.ROLE_LABEL, root=self.window):
             if label.description == "Total":

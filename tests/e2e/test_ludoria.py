@@ -56,6 +56,8 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(app.total(), "")
         self.wait_focus(app, "Number of Sides:")
         self.assertIn((32, 32), app.window_icon_sizes(), "the window carries its icon")
+        for label in ("Number of Sides:", "Number of Dice:"):
+            self.assertEqual(app.labels_of(app.field(label)), [label], "announced with its label")
 
     def test_rolls_show_the_predicted_totals(self):
         app = self.start()
