@@ -168,9 +168,11 @@ def report(results, cross, repaint, endurance, rounds, path):
         "million instructions, the largest single difference. The window icon now holds the "
         "sizes a title bar or task switcher draws (16 to 64); launchers take the large sizes "
         "from the installed icon theme.",
-        "- The font. Asking for \"MS Sans Serif\" with fallbacks made Qt look up the missing "
-        "families again at each font use (about 1 million instructions). The family is now "
-        "settled once by name: the design's font where installed, else Liberation Sans.",
+        "- The font. Asking Qt for \"MS Sans Serif\", missing here, with fallbacks made "
+        "fontconfig resolve each missing family as an alias at every font use (about 1 million "
+        "instructions); even asking once whether the family exists resolved it (about 2.5 "
+        "million). The family is now picked once from the list of installed families: the "
+        "design's font where installed, else Liberation Sans.",
         "- Image plugins: none is loaded; the icons are PNGs, which Qt reads without a plugin.",
         "- Work before the window is shown: the layout is built and the generator seeded; "
         "nothing else runs before the first frame.",

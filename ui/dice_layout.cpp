@@ -13,11 +13,13 @@ namespace {
 
 // The design's font where it is installed, else the closest sans-serif:
 // Liberation Sans, with Arial's metrics, or the platform's own. Settled once,
-// by name, so that no missing family is looked up at every use.
+// from the list of installed families: asking for a missing family by name
+// costs a font-configuration lookup each time.
 QFont DesignFont(int point_size) {
   static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();
     for (const char* candidate : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"}) {
-      if (QFontDatabase::hasFamily(QLatin1String(candidate))) return QString::fromLatin1(candidate);
+      if (installed.contains(QLatin1String(candidate))) return QString::fromLatin1(candidate);
     }
     return QString();
   }();
