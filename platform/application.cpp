@@ -72,6 +72,8 @@ void TApplication::Adopt(std::unique_ptr<QWidget> form) {
 
 void TApplication::Run() {
   if (!main_form_ || !toolkit_) return;
+  // What a task bar shows for the application (on X11, the icon name).
+  if (!title_.isEmpty()) main_form_->setWindowIconText(title_);
   switch (StartupShowState) {
     case TShowState::Maximized:
       main_form_->showMaximized();

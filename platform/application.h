@@ -53,8 +53,9 @@ class TApplication {
   // where it gives one, otherwise normal. Tests may set it before Run.
   TShowState StartupShowState = TShowState::Normal;
 
-  // Shows the main form honouring StartupShowState, then runs the event loop
-  // until the main form is closed. Without a main form returns at once.
+  // Shows the main form honouring StartupShowState, with the title as its
+  // task-bar text, then runs the event loop until the main form is closed.
+  // Without a main form returns at once.
   void Run();
 
   // A modal box owned by the active window (else the main form) that blocks

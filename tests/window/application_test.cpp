@@ -99,17 +99,19 @@ void ApplicationTest::handlerExceptionIsShownAndTheLoopGoesOn() {
 void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
   TApplication application;
   application.Initialize();
-  QString caption;
+  QString caption, task_bar_text;
   bool shown = false;
   QTimer::singleShot(0, [&] {
     shown = Form1 && Form1->isVisible() && application.MainForm() == Form1;
     caption = Form1 ? Form1->windowTitle() : QString();
+    task_bar_text = Form1 ? Form1->windowIconText() : QString();
     if (Form1) Form1->close();
   });
   QCOMPARE(StartUp(), 0);
   QVERIFY(shown);
   QCOMPARE(caption, QString("Ludoria v 1.0"));
   QCOMPARE(application.Title(), QString("Ludoria"));
+  QCOMPARE(task_bar_text, QString("Ludoria"));
   QCOMPARE(QApplication::applicationName(), QString("Ludoria"));
   QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.0"));
   QCOMPARE(QGuiApplication::desktopFileName(), QString("org.ludoria.Ludoria"));
