@@ -1,4 +1,6 @@
 // The main window through its real controls and handlers.
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -214,8 +216,7 @@ void DiceWindowTest::enterDoesNotRoll() {
     QTest::keyClick(field, Qt::Key_Enter);
   }
   form->edNumberOfDice->clear();  // a roll would now be refused: no box may appear either
-  QTest::keyClick(form->edNumberOfDice, Qt::Key_Return);
-  QTest::qWait(20);
+  QTest::keyClick(form->edNumberOfDice, Qt::Key_Return);  // delivered at once: a box would open here
   QCOMPARE(form->lblTotal->text(), QString());
   QVERIFY(boxes.Seen().isEmpty());
 }
