@@ -1,6 +1,6 @@
 #include "random_source.h"
 
-#include <ctime>
+#include <chrono>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,11 +78,18 @@ TEST(RandomSource, TwoSeedingsWithinOneSecondGiveTheSameSequence) {
 }
 
 TEST(RandomSource, SystemClockReadsWholeSecondsSince1970) {
-  const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+  // Bracketed by the very clock it reads: a coarser clock such as time() may
+  // lag a tick behind it across a second boundary.
+  const auto seconds_now = [] {
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count());
+  };
+  const auto before = seconds_now();
   const auto reading = SystemCalendarClock();
-  const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+  const auto after = seconds_now();
   EXPECT_LE(before, reading);
   EXPECT_LE(reading, after);
+  EXPECT_GT(reading, 1'700'000'000u) << "not a count of seconds since 1970";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the bonus check box, with resident memory read as it goes.
 // Usage: endurance [ROLLS]. Prints one JSON object.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -27,12 +28,25 @@ long ResidentKilobytes() {
   return -1;
 }
 
+// Presses OK on the refusal box once it is up; a box that never comes ends
+// the run with a failure rather than a hang.
 void DismissBoxSoon() {
-  QTimer::singleShot(0, [] {
+  auto* poll = new QTimer;
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, waited] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       box->button(QMessageBox::Ok)->click();
+    } else if (waited->elapsed() < 10'000) {
+      return;
+    } else {
+      std::fprintf(stderr, "endurance: the refusal box did not appear within 10 s\n");
+      std::exit(1);
     }
+    poll->deleteLater();
+    delete waited;
   });
+  poll->start(0);
 }
 
 }  // namespace

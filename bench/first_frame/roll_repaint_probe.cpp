@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "application.h"
 #include "dice.h"
 
 namespace {
+
+constexpr qint64 kDeadlineMs = 10'000;  // a frame that never comes is a failure, not a hang
 
 class PaintSeen final : public QObject {
  public:
@@ -22,6 +25,21 @@ class PaintSeen final : public QObject {
     return false;
   }
 };
+
+// Runs the event loop until the label has painted, or fails loudly.
+void AwaitPaint(PaintSeen& seen, const char* what) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!seen.painted) {
+    if (waited.elapsed() > kDeadlineMs) {
+      std::fprintf(stderr, "roll_repaint_probe: no repaint within %lld ms after %s\n",
+                   static_cast<long long>(kDeadlineMs), what);
+      std::exit(1);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  QCoreApplication::processEvents();  // the frame's flush
+}
 
 }  // namespace
 
@@ -38,12 +56,19 @@ int main() {
 
   std::vector<qint64> micros;
   for (int i = 0; i < 300; ++i) {
+    // Two rolls in a row may give the same total, and an unchanged text is
+    // not repainted: start each timed roll from an empty Total.
+    if (!form.lblTotal->text().isEmpty()) {
+      seen.painted = false;
+      form.lblTotal->clear();
+      AwaitPaint(seen, "clearing the Total");
+    }
+
     seen.painted = false;
     QElapsedTimer timer;
     timer.start();
     QTest::mouseClick(form.btnRoll, Qt::LeftButton);
-    while (!seen.painted) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    QCoreApplication::processEvents();  // the frame's flush
+    AwaitPaint(seen, "a roll");
     micros.push_back(timer.nsecsElapsed() / 1000);
   }
   std::sort(micros.begin(), micros.end());
