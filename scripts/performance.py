@@ -19,10 +19,12 @@ import json
 import os
 import platform
 import re
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -31,13 +33,26 @@ from harness import Xvfb  # noqa: E402
 
 PROGRAMS = ("ludoria", "bare")
 
+# Every child process gets a deadline: a probe that hangs fails the run loudly.
+PROBE_SECONDS = 30
+TOOL_SECONDS = 600
 
-def run_once(command, env):
+
+def run_once(command, env, timeout=PROBE_SECONDS):
     """Wall time in ms and peak RSS in KiB of one whole process."""
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    # A watchdog, not a polling loop, so the deadline costs the timing nothing.
+    watchdog = threading.Timer(timeout, process.kill)
+    watchdog.start()
+    try:
+        _, status, usage = os.wait4(process.pid, 0)
+    finally:
+        watchdog.cancel()
+    process.returncode = status  # reaped here
+    if status == signal.SIGKILL:
+        raise RuntimeError(f"{command[0]} did not exit within {timeout} s")
     elapsed = (time.perf_counter() - start) * 1000
     if status != 0:
         raise RuntimeError(f"{command[0]} exited with status {status}")
@@ -64,14 +79,15 @@ def hyperfine(probes, env, runs):
         subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "3", "--runs", str(runs),
                         "--export-json", out.name, "-n", "ludoria", probes["ludoria"],
                         "-n", "bare", probes["bare"]],
-                       env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                       env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=TOOL_SECONDS)
         results = json.load(open(out.name))["results"]
     return {r["command"]: r["median"] * 1000 for r in results}
 
 
 def time_verbose_rss(command, env):
     run = subprocess.run(["/usr/bin/time", "-v"] + command, env=env, capture_output=True,
-                         text=True, check=True)
+                         text=True, check=True, timeout=PROBE_SECONDS)
     return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr).group(1))
 
 
@@ -80,12 +96,14 @@ def instructions(command, env):
     with tempfile.TemporaryDirectory() as scratch:
         run = subprocess.run(["valgrind", "--tool=callgrind",
                               f"--callgrind-out-file={scratch}/out"] + command,
-                             env=env, capture_output=True, text=True, check=True)
+                             env=env, capture_output=True, text=True, check=True,
+                             timeout=TOOL_SECONDS)
     return int(re.search(r"Collected : (\d+)", run.stderr).group(1))
 
 
 def json_of(command, env):
-    run = subprocess.run(command, env=env, capture_output=True, text=True, check=True)
+    run = subprocess.run(command, env=env, capture_output=True, text=True, check=True,
+                         timeout=TOOL_SECONDS)
     return json.loads(run.stdout.strip().splitlines()[-1])
 
 

@@ -2,7 +2,9 @@
 own (Xvfb), real key presses and clicks through XTEST, and what the program
 shows read back over the accessibility bus (AT-SPI)."""
 
+import glob
 import os
+import select
 import signal
 import subprocess
 import time
@@ -13,7 +15,16 @@ from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
 DEFAULT_TIMEOUT = 15.0
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def faketime_library():
+    """libfaketime wherever Debian puts it for this machine's architecture."""
+    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
+                   glob.glob("/usr/lib/faketime/libfaketime.so.1"))
+    if not found:
+        raise RuntimeError("libfaketime.so.1 is not installed (Debian package libfaketime): "
+                           "the calendar clock cannot be frozen")
+    return found[0]
 
 
 class Timeout(AssertionError):
@@ -46,13 +57,51 @@ class Xvfb:
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
-        with os.fdopen(read_end, "rb") as pipe:
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
             while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    self.process.kill()
+                    raise Timeout("Xvfb did not report its display in time")
                 chunk = pipe.read(1)
                 if not chunk:
                     raise RuntimeError("Xvfb did not report its display")
                 number += chunk
         self.name = ":" + number.decode().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class WindowManager:
+    """openbox on a display, ready once it has claimed the screen."""
+
+    def __init__(self, display):
+        self.process = subprocess.Popen(["openbox", "--sm-disable"],
+                                        env=dict(os.environ, DISPLAY=display.name),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Claiming the screen comes before openbox handles map requests: ready
+        # is when a window of ours has been mapped and framed.
+        x = xdisplay.Display(display.name)
+        try:
+            extents = x.intern_atom("_NET_FRAME_EXTENTS")
+            probe = x.screen().root.create_window(0, 0, 10, 10, 0, x.screen().root_depth)
+            probe.map()
+            x.sync()
+            wait_until(lambda: self._running() and probe.get_attributes().map_state == X.IsViewable
+                       and probe.get_full_property(extents, X.AnyPropertyType),
+                       "the window manager to frame a window")
+            probe.destroy()
+            x.sync()
+        finally:
+            x.close()
+
+    def _running(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"openbox exited with {self.process.returncode}")
+        return True
 
     def stop(self):
         self.process.terminate()
@@ -109,7 +158,7 @@ class Ludoria:
             # A frozen calendar clock; Qt's timers keep the real monotonic one.
             # Preloaded directly rather than through the faketime wrapper, so
             # the process found on the accessibility bus is the one started.
-            environment["LD_PRELOAD"] = FAKETIME_LIBRARY
+            environment["LD_PRELOAD"] = faketime_library()
             environment["FAKETIME"] = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(clock))
             environment["TZ"] = "UTC"
             environment["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
@@ -117,12 +166,17 @@ class Ludoria:
         environment.update(env or {})
         self.process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
-        self.x = xdisplay.Display(display.name)
-        self.keyboard = Keyboard(self.x)
-        self.app = wait_until(self._find_app, "the program on the accessibility bus")
-        self.window = wait_until(lambda: self.find(role=pyatspi.ROLE_FRAME, name="Ludoria v 1.0"),
-                                 "the main window")
-        self.xwindow = wait_until(lambda: self.x_window_named("Ludoria v 1.0"), "the X window")
+        try:
+            self.x = xdisplay.Display(display.name)
+            self.keyboard = Keyboard(self.x)
+            self.app = wait_until(self._find_app, "the program on the accessibility bus")
+            self.window = wait_until(
+                lambda: self.find(role=pyatspi.ROLE_FRAME, name="Ludoria v 1.0"), "the main window")
+            self.xwindow = wait_until(lambda: self.x_window_named("Ludoria v 1.0"), "the X window")
+        except BaseException:
+            self.process.kill()  # no stray program left behind by a failed start
+            self.process.wait(timeout=10)
+            raise
         self.focus(self.xwindow)
 
     # --- the accessible tree -------------------------------------------------
@@ -223,6 +277,35 @@ class Ludoria:
             values = values[2 + width * height:]
         return sizes
 
+    def x_text(self, name):
+        """A UTF-8 text property of the main X window, e.g. _NET_WM_NAME."""
+        prop = self.xwindow.get_full_property(self.x.intern_atom(name),
+                                              self.x.intern_atom("UTF8_STRING"))
+        return prop.value.decode() if prop is not None else None
+
+    def outer_bounds(self):
+        """(left, top, width, height) of the window with the frame that the window
+        manager reports in _NET_FRAME_EXTENTS, or None before it has reported one."""
+        extents = self.xwindow.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
+                                                 X.AnyPropertyType)
+        if extents is None:
+            return None
+        left, right, top, bottom = extents.value
+        root = self.x.screen().root
+        origin = root.translate_coords(self.xwindow, 0, 0)
+        size = self.xwindow.get_geometry()
+        return (origin.x - left, origin.y - top, size.width + left + right,
+                size.height + top + bottom), (left, right, top, bottom)
+
+    def close_by_window_manager(self):
+        """Asks the window manager to close the window, as its close box does."""
+        root = self.x.screen().root
+        event = protocol.event.ClientMessage(
+            window=self.xwindow, client_type=self.x.intern_atom("_NET_CLOSE_WINDOW"),
+            data=(32, [X.CurrentTime, 2, 0, 0, 0]))
+        root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.sync()
+
     def focus(self, xwindow):
         """Without a window manager nothing gives a window the keyboard focus."""
         xwindow.set_input_focus(X.RevertToParent, X.CurrentTime)
@@ -271,7 +354,7 @@ class Ludoria:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
-                self.process.wait()
+                self.process.wait(timeout=10)
         self.process.stdout.close()
         self.process.stderr.close()
         self.x.close()
