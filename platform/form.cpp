@@ -1,21 +1,47 @@
 #include "form.h"
 
-#include <QShowEvent>
+#include <QEvent>
 
 namespace ludoria {
 
 void TForm::SetBounds(const QRect& bounds) {
   bounds_ = bounds;
-  const QSize frame = frameGeometry().size() - geometry().size();
-  move(bounds.topLeft());  // a window's position is its frame's
-  resize(bounds.size() - frame);
+  frame_known_ = false;
+  Apply();
 }
 
-void TForm::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (settled_ || !bounds_.isValid()) return;
-  settled_ = true;
-  if (windowState() == Qt::WindowNoState) SetBounds(bounds_);
+QMargins TForm::FrameMargins() const {
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+void TForm::Apply() {
+  applied_frame_ = FrameMargins();
+  move(bounds_.topLeft());  // a window's position is its frame's
+  resize(bounds_.size().shrunkBy(applied_frame_));
+}
+
+bool TForm::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+      // Without a window manager the frame stays empty and nothing changes;
+      // with one, the first non-empty frame settles the size for good.
+      if (!frame_known_ && bounds_.isValid() && isVisible() &&
+          windowState() == Qt::WindowNoState) {
+        const QMargins frame = FrameMargins();
+        if (frame != applied_frame_) Apply();
+        frame_known_ = !frame.isNull();
+      }
+      break;
+    default:
+      break;
+  }
+  return handled;
 }
 
 }  // namespace ludoria

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QRect>
 
 namespace ludoria {
@@ -12,16 +13,20 @@ class TForm : public QMainWindow {
   explicit TForm(QWidget* owner = nullptr) : QMainWindow(owner) {}
 
   // Places the window so that its frame, title bar included, covers bounds.
-  // The frame is known only once the platform has created the window, so the
-  // size is settled again when the window is first shown.
+  // A window manager tells the frame only once the window is mapped, so the
+  // size is settled again as soon as the frame is known, once.
   void SetBounds(const QRect& bounds);
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  QMargins FrameMargins() const;
+  void Apply();
+
   QRect bounds_;
-  bool settled_ = false;
+  QMargins applied_frame_;
+  bool frame_known_ = false;
 };
 
 }  // namespace ludoria

@@ -8,7 +8,7 @@ import unittest
 import pyatspi
 
 from dice_model import rolls
-from harness import Ludoria, Xvfb, wait_until
+from harness import Ludoria, WindowManager, Xvfb, wait_until
 
 EXECUTABLE = os.environ.get("LUDORIA_EXECUTABLE", "build/app/ludoria")
 CLOCK = 1_765_800_000  # the frozen calendar clock: every window seeds with it
@@ -161,19 +161,57 @@ class EndToEnd(unittest.TestCase):
         self.assertEqual(app.wait_exit(), 0)
 
 
+class UnderAWindowManager(unittest.TestCase):
+    """As on a desktop: openbox frames the window, and its frame counts."""
+
+    def test_outer_bounds_caption_task_bar_text_and_close(self):
+        display = Xvfb()
+        self.addCleanup(display.stop)
+        manager = WindowManager(display)
+        self.addCleanup(manager.stop)
+        app = Ludoria(EXECUTABLE, display, clock=CLOCK)
+        self.addCleanup(app.stop)
+
+        expected = (236, 119, 242, 336)
+        seen = []
+
+        def settled():
+            bounds = app.outer_bounds()
+            seen[:] = [bounds]
+            return bounds is not None and bounds[0] == expected
+        try:
+            wait_until(settled, "the outer bounds (236, 119) 242 x 336")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; last seen (bounds, extents): {seen}") from None
+        _, extents = seen[0]
+        self.assertGreater(sum(extents), 0, "the window manager drew a frame")
+        self.assertEqual(app.x_text("_NET_WM_NAME"), "Ludoria v 1.0")
+        self.assertEqual(app.x_text("_NET_WM_ICON_NAME"), "Ludoria", "the task-bar text")
+
+        app.close_by_window_manager()
+        self.assertEqual(app.wait_exit(), 0)
+
+
 class WithoutDisplay(unittest.TestCase):
-    def test_no_display_is_one_clear_line_and_a_failure_status(self):
-        for display in (None, ":4242"):
-            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY",
-                                                                   "QT_QPA_PLATFORM")}
-            if display:
-                env["DISPLAY"] = display
+    def test_no_window_is_one_line_naming_the_cause_and_a_failure_status(self):
+        cases = [
+            ({}, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+            ({"DISPLAY": ":4242"}, "could not connect to display :4242"),
+            # A Wayland session without Qt's Wayland plugin: the plugin is named.
+            ({"WAYLAND_DISPLAY": "wayland-ludoria-test", "XDG_SESSION_TYPE": "wayland"},
+             'platform plugin "wayland"'),
+        ]
+        for extra, cause in cases:
+            env = {k: v for k, v in os.environ.items()
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+            env.update(extra)
             run = subprocess.run([EXECUTABLE], env=env, capture_output=True, text=True, timeout=30)
-            with self.subTest(display=display):
-                self.assertGreater(run.returncode, 0, "a failure status, not a signal")
+            with self.subTest(env=extra):
+                self.assertEqual(run.returncode, 1, "a failure status, not a signal")
                 lines = run.stderr.strip().splitlines()
                 self.assertEqual(len(lines), 1, run.stderr)
-                self.assertIn("no display", lines[0])
+                self.assertTrue(lines[0].startswith("ludoria: cannot open a window: "), lines[0])
+                self.assertIn(cause, lines[0])
 
 
 if __name__ == "__main__":
