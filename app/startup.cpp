@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include <exception>
+
 #include "application.h"
 #include "dice.h"
 #include "exceptions.h"
@@ -16,6 +18,10 @@ int StartUp() {
     Application->Run();
   } catch (const Exception& e) {
     Application->ShowException(e);
+  } catch (...) {
+    // Anything else, out of memory included, is shown the same way: a
+    // start-up failure always ends in a box and status 0, never in a crash.
+    Application->ShowUncaught(std::current_exception());
   }
   return 0;
 }

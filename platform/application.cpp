@@ -60,8 +60,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   if (toolkit_) return;
-  toolkit_ = StartToolkit(
-      [this](std::exception_ptr error) { ShowExceptionMessage(MessageOf(error)); });
+  toolkit_ = StartToolkit([this](std::exception_ptr error) { ShowUncaught(error); });
   StartupShowState = ShowStateFromSystem();
 }
 
@@ -102,6 +101,10 @@ int TApplication::MessageBox(const QString& text, const QString& caption, int fl
 
 void TApplication::ShowException(const std::exception& e) {
   ShowExceptionMessage(QString::fromUtf8(e.what()));
+}
+
+void TApplication::ShowUncaught(std::exception_ptr error) {
+  ShowExceptionMessage(MessageOf(error));
 }
 
 void TApplication::ShowExceptionMessage(const QString& message) {

@@ -67,6 +67,10 @@ class TApplication {
   // an OK button and the title as caption. With no toolkit, writes to stderr.
   void ShowException(const std::exception& e);
 
+  // What the application-wide handler shows for an escaped exception: the
+  // message of a std::exception, else "Unknown exception", in the exception box.
+  void ShowUncaught(std::exception_ptr error);
+
  private:
   void Adopt(std::unique_ptr<QWidget> form);
   void ShowExceptionMessage(const QString& message);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 #include <QStringList>
@@ -29,22 +30,74 @@ class CatchingApplication final : public QApplication {
   UncaughtExceptionHandler on_uncaught_;
 };
 
-// While the platform plugin starts, its messages are held back: if it cannot
-// open a display they are replaced by one clear line instead of Qt's abort.
-QtMessageHandler previous_handler = nullptr;
-QStringList* held_messages = nullptr;
-
-void HoldStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtFatalMsg) {
-    held_messages->append(qFormatLogMessage(type, context, message));
-    return;
-  }
-  const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr, "ludoria: cannot open a window: no display could be opened (DISPLAY=%s)\n",
-               display && *display ? display : "unset");
-  std::fflush(stderr);
-  std::_Exit(1);
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
 }
+
+// While the toolkit starts, its messages are held back. If it cannot open a
+// window, they become one line naming the cause, where Qt would abort with a
+// core dump; otherwise they are printed as they came once the toolkit is up.
+// Qt may log from its own threads meanwhile, hence the lock.
+class StartupMessageHold {
+ public:
+  StartupMessageHold() {
+    const std::lock_guard lock(mutex_);
+    active_ = this;
+    previous_ = qInstallMessageHandler(Handle);
+  }
+
+  // Also on the way out of a throwing constructor: nothing points here after.
+  ~StartupMessageHold() {
+    QStringList held;
+    {
+      const std::lock_guard lock(mutex_);
+      qInstallMessageHandler(previous_);
+      active_ = nullptr;
+      held.swap(lines_);
+    }
+    for (const QString& line : held) std::fprintf(stderr, "%s\n", qPrintable(line));
+  }
+
+  StartupMessageHold(const StartupMessageHold&) = delete;
+  StartupMessageHold& operator=(const StartupMessageHold&) = delete;
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    std::unique_lock lock(mutex_);
+    if (!active_) {  // came in while the hold was being lifted
+      const QtMessageHandler previous = previous_;
+      lock.unlock();
+      if (previous) previous(type, context, message);
+      return;
+    }
+    if (type != QtFatalMsg) {
+      active_->lines_.append(qFormatLogMessage(type, context, message));
+      if (type != QtInfoMsg && type != QtDebugMsg) active_->causes_.append(message.trimmed());
+      return;
+    }
+    std::fprintf(stderr, "ludoria: cannot open a window: %s\n", qPrintable(active_->Cause(message)));
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+
+  // No display at all, else what the toolkit said went wrong: its warnings
+  // name the cause (a missing plugin, a display it could not reach), and its
+  // fatal message only that it gave up.
+  QString Cause(const QString& fatal) const {
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+      return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    if (!causes_.isEmpty()) return causes_.join(QStringLiteral("; "));
+    return fatal.trimmed().section(QLatin1Char('\n'), 0, 0);
+  }
+
+  static inline std::mutex mutex_;
+  static inline StartupMessageHold* active_ = nullptr;
+  static inline QtMessageHandler previous_ = nullptr;
+  QStringList lines_;
+  QStringList causes_;
+};
 
 }  // namespace
 
@@ -54,14 +107,8 @@ std::unique_ptr<QApplication> StartToolkit(UncaughtExceptionHandler on_uncaught)
   static char program[] = "ludoria";
   static char* argv[] = {program, nullptr};
 
-  QStringList messages;
-  held_messages = &messages;
-  previous_handler = qInstallMessageHandler(HoldStartupMessage);
-  auto toolkit = std::make_unique<CatchingApplication>(argc, argv, std::move(on_uncaught));
-  qInstallMessageHandler(previous_handler);
-  held_messages = nullptr;
-  for (const QString& line : messages) std::fprintf(stderr, "%s\n", qPrintable(line));
-  return toolkit;
+  const StartupMessageHold hold;
+  return std::make_unique<CatchingApplication>(argc, argv, std::move(on_uncaught));
 }
 
 }  // namespace ludoria

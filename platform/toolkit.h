@@ -14,8 +14,9 @@ using UncaughtExceptionHandler = std::function<void(std::exception_ptr)>;
 
 // Creates the QApplication with no command-line arguments. Events whose
 // handlers throw are passed to on_uncaught instead of unwinding the loop.
-// With no display to open, prints one line on stderr and exits with status 1,
-// where Qt would abort with a core dump.
+// When no window can be opened, prints one line on stderr naming the cause (no
+// display, or what the toolkit reported) and exits with status 1, where Qt
+// would abort with a core dump.
 std::unique_ptr<QApplication> StartToolkit(UncaughtExceptionHandler on_uncaught);
 
 }  // namespace ludoria

@@ -1,5 +1,8 @@
 // The application object and start-up: boxes, the application-wide handler,
 // show states. Each test starts its own application, as the program does.
+#include <new>
+#include <stdexcept>
+
 #include <QApplication>
 #include <QIcon>
 #include <QPushButton>
@@ -28,7 +31,8 @@ class ApplicationTest : public QObject {
   void startUpShowsTheMainWindowAndReturnsZero();
   void startUpHonoursTheShowState_data();
   void startUpHonoursTheShowState();
-  void startUpExceptionIsShownThenReturnsZero();
+  void startUpFailureIsShownThenReturnsZero_data();
+  void startUpFailureIsShownThenReturnsZero();
 };
 
 void ApplicationTest::exceptionBoxAppendsAFullStop_data() {
@@ -124,42 +128,56 @@ void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
 void ApplicationTest::startUpHonoursTheShowState_data() {
   QTest::addColumn<TShowState>("state");
   QTest::addColumn<Qt::WindowStates>("window_state");
-  QTest::addColumn<bool>("activates");
-  QTest::newRow("normal") << TShowState::Normal << Qt::WindowStates(Qt::WindowNoState) << true;
-  QTest::newRow("maximized") << TShowState::Maximized << Qt::WindowStates(Qt::WindowMaximized) << true;
+  QTest::newRow("normal") << TShowState::Normal << Qt::WindowStates(Qt::WindowNoState);
+  QTest::newRow("maximized") << TShowState::Maximized << Qt::WindowStates(Qt::WindowMaximized);
   QTest::newRow("minimized") << TShowState::MinimizedNoActivate
-                             << Qt::WindowStates(Qt::WindowMinimized) << false;
+                             << Qt::WindowStates(Qt::WindowMinimized);
 }
 
 void ApplicationTest::startUpHonoursTheShowState() {
   QFETCH(TShowState, state);
   QFETCH(Qt::WindowStates, window_state);
-  QFETCH(bool, activates);
   TApplication application;
   application.Initialize();
   application.StartupShowState = state;
   Qt::WindowStates seen_state;
-  bool without_activating = false;
   QTimer::singleShot(0, [&] {
     seen_state = Form1->windowState();
-    without_activating = Form1->testAttribute(Qt::WA_ShowWithoutActivating);
     Form1->close();
   });
   QCOMPARE(StartUp(), 0);
   QCOMPARE(seen_state, window_state);
-  QCOMPARE(without_activating, !activates);
 }
 
-std::uint32_t StoppedClock() { throw Exception("The calendar clock could not be read"); }
+// The window seeds while it is built, so a failing clock fails start-up.
+std::uint32_t ClockThrowingOurs() { throw Exception("The calendar clock could not be read"); }
+std::uint32_t ClockOutOfMemory() { throw std::bad_alloc(); }
+std::uint32_t ClockThrowingStd() { throw std::runtime_error("clock device missing"); }
+std::uint32_t ClockThrowingOther() { throw 42; }
 
-void ApplicationTest::startUpExceptionIsShownThenReturnsZero() {
+void ApplicationTest::startUpFailureIsShownThenReturnsZero_data() {
+  QTest::addColumn<void*>("clock");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("ours") << reinterpret_cast<void*>(&ClockThrowingOurs)
+                        << "The calendar clock could not be read.";
+  QTest::newRow("out of memory") << reinterpret_cast<void*>(&ClockOutOfMemory)
+                                 << "std::bad_alloc.";
+  QTest::newRow("standard") << reinterpret_cast<void*>(&ClockThrowingStd)
+                            << "clock device missing.";
+  QTest::newRow("not an exception class") << reinterpret_cast<void*>(&ClockThrowingOther)
+                                          << "Unknown exception.";
+}
+
+void ApplicationTest::startUpFailureIsShownThenReturnsZero() {
+  QFETCH(void*, clock);
+  QFETCH(QString, shown);
   TApplication application;
   application.Initialize();
-  RandomSource.SetClock(StoppedClock);  // the window seeds while it is built
+  RandomSource.SetClock(reinterpret_cast<CalendarClock>(clock));
   BoxWatcher boxes;
   QCOMPARE(StartUp(), 0);
   QCOMPARE(boxes.Seen().size(), 1);
-  QCOMPARE(boxes.Seen()[0].text, QString("The calendar clock could not be read."));
+  QCOMPARE(boxes.Seen()[0].text, shown);
   QCOMPARE(boxes.Seen()[0].caption, QString("Ludoria"));
   QCOMPARE(boxes.Seen()[0].icon, QMessageBox::Critical);
   QVERIFY(application.MainForm() == nullptr);

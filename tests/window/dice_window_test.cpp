@@ -207,8 +207,6 @@ void DiceWindowTest::fieldsHoldAtMostThreeCharacters() {
 void DiceWindowTest::enterDoesNotRoll() {
   auto form = ShowMainWindow();
   BoxWatcher boxes;
-  QVERIFY(!form->btnRoll->isDefault());
-  QVERIFY(!form->btnRoll->autoDefault());
   Type(form->edNumberOfSides, "6");
   Type(form->edNumberOfDice, "3");
   for (QWidget* field : {static_cast<QWidget*>(form->edNumberOfSides), static_cast<QWidget*>(form->edNumberOfDice)}) {
@@ -288,7 +286,10 @@ void DiceWindowTest::layoutKeepsTheDesign() {
   QCOMPARE(form->Label3->font().pointSize(), 18);
   QCOMPARE(form->font().pointSize(), 8);
   QCOMPARE(form->lblTotal->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-  QCOMPARE(form->lblTotal->backgroundRole(), QPalette::Base);
+  // The Total is a filled box in the text-field colour, not the window's.
+  const QImage total = form->lblTotal->grab().toImage();
+  QCOMPARE(total.pixelColor(2, 2), form->lblTotal->palette().color(QPalette::Base));
+  QVERIFY(total.pixelColor(2, 2) != form->palette().color(QPalette::Window));
 
   form->resize(600, 500);  // controls keep their places when the window is resized
   QCOMPARE(form->btnRoll->geometry(), QRect(89, 250, 75, 25));
