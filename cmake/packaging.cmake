@@ -3,7 +3,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ludoria)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Ludoria developers")
-set(CPACK_PACKAGE_CONTACT "The Ludoria developers <maintainers@ludoria.org>")
+set(CPACK_PACKAGE_CONTACT "${LUDORIA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dice roller for tabletop role-playing games")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "dice roller for tabletop role-playing games\n Type how many sides each die has and how many dice to throw, add a hit\n dice bonus if you like, press Roll and read the total.")
@@ -14,4 +14,10 @@ set(CPACK_STRIP_FILES ON)
 # plugins are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# A native window on GNOME and KDE Wayland sessions, instead of XWayland and
+# a warning on every start.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+if(LUDORIA_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUDORIA_HOMEPAGE}")
+endif()
 include(CPack)

@@ -17,17 +17,21 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/ludoria "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/256x256/apps/$id.png" \
-    "./usr/share/icons/hicolor/scalable/apps/$id.svg"; do
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg" ./usr/share/doc/ludoria/copyright; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
 if grep -vE '^\./usr/(bin|share)(/|$)|^\./$|^\./usr/$' <<<"$contents" | grep -q .; then
   fail "files outside /usr/bin and /usr/share: $(grep -vE '^\./usr/(bin|share)(/|$)|^\./$|^\./usr/$' <<<"$contents")"
 fi
-file -b "$(dpkg-deb -x "$deb" "$out/root" && echo "$out/root/usr/bin/ludoria")" | grep -q stripped \
-  || fail "the binary is not stripped"
+dpkg-deb -x "$deb" "$out/root"
+# file ends its description with "stripped", or with "not stripped".
+binary_info=$(file -b "$out/root/usr/bin/ludoria")
+[[ $binary_info == *", stripped" ]] || fail "the binary is not stripped: $binary_info"
+grep -qx "License: MIT" "$out/root/usr/share/doc/ludoria/copyright" || fail "copyright names no MIT license"
 echo "Depends: $depends"
 echo "debian package: 1 passed, 0 failed"

@@ -29,6 +29,9 @@ grep -qx "Exec=ludoria" "$desktop" || fail "the desktop entry does not start the
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
   "$root/share/metainfo/$id.metainfo.xml" || fail "the metainfo launches another desktop entry"
+metainfo=$root/share/metainfo/$id.metainfo.xml
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo names no license"
+expect_file share/doc/ludoria/copyright
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
 echo "install layout: 1 passed, 0 failed"
