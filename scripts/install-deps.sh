@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Ludoria needs on Debian 12.
-# Safe to run again: apt-get skips what is already there.
+# Installs what Ludoria needs on Debian 12, and nothing else.
+#   install-deps.sh run    building and running the program
+#   install-deps.sh test   that, plus every test and measurement
+# Safe to run again: only missing packages are installed.
 set -euo pipefail
 
-packages=(
-  # build
-  cmake ninja-build g++ pkg-config dpkg-dev file
+run_packages=(
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  # end-to-end: X server, accessibility bus, input and clock
-  xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib faketime
-  fonts-dejavu-core fonts-liberation
-  # screenshots, icons and desktop files
-  imagemagick librsvg2-bin binutils-mingw-w64-x86-64
+  fonts-liberation
+)
+test_packages=(
+  # unit tests, benchmarks, sanitizers and the fuzzer
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # end-to-end: X server, window manager, accessibility bus, input and clock
+  xvfb xauth openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib faketime
+  fonts-dejavu-core
+  # packaging: the Debian package, desktop files, icons, Windows resources
+  dpkg-dev file imagemagick librsvg2-bin binutils-mingw-w64-x86-64
   desktop-file-utils appstream
   # measurements
   hyperfine time valgrind python3-matplotlib
 )
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,5 +38,7 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Wait for another apt (unattended upgrades on a fresh machine) instead of failing.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${lock[@]}" update -qq
+$sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

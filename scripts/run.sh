@@ -2,7 +2,7 @@
 # Installs what is missing, builds Ludoria and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja
+bash scripts/install-deps.sh run
+cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
 cmake --build build -j "$(nproc)" --target ludoria
 exec build/app/ludoria
