@@ -1,25 +1,24 @@
 #include "identity.h"
 
-#include <QApplication>
-#include <QIcon>
-
+#include "application.h"
 #include "ludoria_version.h"
 
 namespace ludoria {
 
 void SetUpIdentity() {
-  QCoreApplication::setApplicationName(QStringLiteral("Ludoria"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(LUDORIA_VERSION));
-  QGuiApplication::setDesktopFileName(QStringLiteral(LUDORIA_APP_ID));
-  // PNGs, read by Qt's built-in reader: no image plugin is loaded at start-up.
-  // On X11 every size is decoded into the window's icon property before the
-  // first frame, so only the sizes a title bar or task switcher draws are
-  // here; launchers take the large ones from the installed icon theme.
-  QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64}) {
-    icon.addFile(QStringLiteral(":/icons/ludoria-%1.png").arg(size), QSize(size, size));
+  TApplicationIdentity identity{
+      .Name = "Ludoria",
+      .Version = LUDORIA_VERSION,
+      .DesktopId = LUDORIA_APP_ID,
+  };
+  // PNGs compiled into the program, read without an image plugin. On X11 every
+  // size is decoded into the window's icon property before the first frame,
+  // so only the sizes a title bar or task switcher draws are here; launchers
+  // take the large ones from the installed icon theme.
+  for (const char* size : {"16", "24", "32", "48", "64"}) {
+    identity.IconFiles.push_back(std::string(":/icons/ludoria-") + size + ".png");
   }
-  QApplication::setWindowIcon(icon);
+  Application->SetIdentity(identity);
 }
 
 }  // namespace ludoria

@@ -13,7 +13,7 @@ int StartUp() {
   try {
     Application->Initialize();
     SetUpIdentity();
-    Application->SetTitle(QStringLiteral("Ludoria"));
+    Application->SetTitle("Ludoria");
     Application->CreateForm(Form1);
     Application->Run();
   } catch (const Exception& e) {

@@ -3,13 +3,12 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include <QString>
-#include <QWidget>
-
-class QApplication;
+#include "form.h"
 
 namespace ludoria {
 
@@ -21,6 +20,18 @@ inline constexpr int MB_OK = 0x00;
 inline constexpr int MB_ICONSTOP = 0x10;
 inline constexpr int IDOK = 1;
 
+// Who the program is, as the desktop knows it.
+struct TApplicationIdentity {
+  std::string Name{};       // "Ludoria"
+  std::string Version{};    // "1.0.0.0"
+  std::string DesktopId{};  // the desktop entry the window belongs to, where there is one
+  std::vector<std::string> IconFiles{};  // the window icon's images, where the back end reads files
+};
+
+// Answers a message box in place of the user: gets the text, caption and
+// flags, returns the button pressed. For tests.
+using TMessageBoxHook = std::function<int(const std::string& text, const std::string& caption, int flags)>;
+
 class TApplication {
  public:
   // Becomes the process's Application. Only one may exist at a time.
@@ -30,13 +41,16 @@ class TApplication {
   TApplication& operator=(const TApplication&) = delete;
 
   // Starts the toolkit without showing it any arguments; a second call does
-  // nothing. With no display to open, prints one line on stderr and ends the
-  // process with status 1.
+  // nothing. When no window can be opened, prints one line on stderr naming
+  // the cause and ends the process with status 1.
   void Initialize();
 
+  // Tells the toolkit who the program is. Needs Initialize.
+  void SetIdentity(const TApplicationIdentity& identity);
+
   // Shown on the task bar and as the caption of exception boxes.
-  QString Title() const { return title_; }
-  void SetTitle(const QString& title) { title_ = title; }
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
 
   // Constructs a form owned by the application and stores it in reference
   // before anything else can see it; the first form becomes the main form.
@@ -47,7 +61,7 @@ class TApplication {
     reference = form.get();
     Adopt(std::move(form));
   }
-  QWidget* MainForm() const { return main_form_; }
+  TForm* MainForm() const { return main_form_; }
 
   // The show state the process was started with: the operating system's
   // where it gives one, otherwise normal. Tests may set it before Run.
@@ -59,9 +73,13 @@ class TApplication {
   void Run();
 
   // A modal box owned by the active window (else the main form) that blocks
-  // the application's other windows until dismissed. flags: MB_OK, optionally
-  // with MB_ICONSTOP. Returns IDOK.
-  int MessageBox(const QString& text, const QString& caption, int flags = MB_OK);
+  // the application's other windows until dismissed; the window active
+  // before is active again afterwards. flags: MB_OK, optionally with
+  // MB_ICONSTOP. Returns IDOK.
+  int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
+
+  // When set, message boxes go to the hook instead of the screen.
+  TMessageBoxHook MessageBoxHook;
 
   // The exception box: the message (see ExceptionBoxText) with the stop icon,
   // an OK button and the title as caption. With no toolkit, writes to stderr.
@@ -71,14 +89,18 @@ class TApplication {
   // message of a std::exception, else "Unknown exception", in the exception box.
   void ShowUncaught(std::exception_ptr error);
 
- private:
-  void Adopt(std::unique_ptr<QWidget> form);
-  void ShowExceptionMessage(const QString& message);
+  // The back end's state; opaque here.
+  struct Toolkit;
 
-  QString title_;
-  std::unique_ptr<QApplication> toolkit_;
-  std::vector<std::unique_ptr<QWidget>> forms_;  // destroyed before the toolkit
-  QWidget* main_form_ = nullptr;
+ private:
+  void Adopt(std::unique_ptr<TForm> form);
+  void ShowExceptionMessage(const std::string& message);
+  int ShowMessageBox(const std::string& text, const std::string& caption, int flags);
+
+  std::string title_;
+  std::unique_ptr<Toolkit> toolkit_;
+  std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before the toolkit
+  TForm* main_form_ = nullptr;
 };
 
 // The process's application object, while one exists.
@@ -86,7 +108,7 @@ extern TApplication* Application;
 
 // The message as the exception box words it: a full stop is appended when the
 // message is not empty and its last character sorts after ".".
-QString ExceptionBoxText(const QString& message);
+std::string ExceptionBoxText(const std::string& message);
 
 // Ends the process at once with status, skipping every window's close
 // sequence; the ordinary exit clean-up still runs.

@@ -1,32 +1,65 @@
-// The window class that forms derive from: a main window whose bounds are
-// given as outer (frame) bounds, as a form designer records them.
+// The window class that forms derive from. A form is built from its layout:
+// the window at its outer bounds, then every control and menu item, found
+// afterwards by name.
 #pragma once
 
-#include <QMainWindow>
-#include <QMargins>
-#include <QRect>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "classes.h"
+#include "controls.h"
+#include "layout.h"
 
 namespace ludoria {
 
-class TForm : public QMainWindow {
+// A handler that a layout names, as the form publishes it.
+struct TPublishedMethod {
+  std::string_view Name;
+  TNotifyEvent Method;
+};
+
+class TForm : public TComponent {
  public:
-  explicit TForm(QWidget* owner = nullptr) : QMainWindow(owner) {}
+  // Builds the native window and its controls from layout and connects each
+  // OnClick the layout names to the method of that name. Throws
+  // std::logic_error when the layout names a method or control that does
+  // not exist.
+  TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods);
+  ~TForm() override;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
 
-  // Places the window so that its frame, title bar included, covers bounds.
-  // A window manager tells the frame only once the window is mapped, so the
-  // size is settled again as soon as the frame is known, once.
-  void SetBounds(const QRect& bounds);
+  std::string Caption() const;
+  TRect BoundsRect() const;  // outer bounds, frame included, on the screen
+  bool Visible() const;
+  bool Active() const;     // the window has the keyboard focus
+  void Show();
+  void Close();            // as the close box: the window's close sequence runs
+  TControl* ActiveControl() const;  // the control with the focus, if any
+  TMainMenu* Menu() const { return menu_; }
+  const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
 
- protected:
-  bool event(QEvent* event) override;
+  // The component of that name and class; throws std::logic_error if none.
+  template <class TClass>
+  TClass* Find(std::string_view name) const {
+    for (const auto& component : components_) {
+      if (component->Name() == name) {
+        if (auto* found = dynamic_cast<TClass*>(component.get())) return found;
+      }
+    }
+    throw std::logic_error("the form has no component " + std::string(name) + " of that class");
+  }
 
  private:
-  QMargins FrameMargins() const;
-  void Apply();
+  void Build(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
+  TComponent* Add(std::unique_ptr<TComponent> component);
 
-  QRect bounds_;
-  QMargins applied_frame_;
-  bool frame_known_ = false;
+  std::vector<std::unique_ptr<TComponent>> components_;
+  TMainMenu* menu_ = nullptr;
 };
 
 }  // namespace ludoria

@@ -11,57 +11,67 @@ namespace ludoria {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* owner) : TForm(owner) {
-  BuildLayout();
-  ConnectHandlers();
+TForm1::TForm1()
+    : TForm(DiceLayout(),
+            {
+                {"btnRollClick", [this](TObject* sender) { btnRollClick(sender); }},
+                {"chkBonusClick", [this](TObject* sender) { chkBonusClick(sender); }},
+                {"mnuExitClick", [this](TObject* sender) { mnuExitClick(sender); }},
+                {"mnuRollClick", [this](TObject* sender) { mnuRollClick(sender); }},
+                {"mnuReSeedClick", [this](TObject* sender) { mnuReSeedClick(sender); }},
+            }),
+      edNumberOfSides(Find<TEdit>("edNumberOfSides")),
+      edNumberOfDice(Find<TEdit>("edNumberOfDice")),
+      edBonus(Find<TEdit>("edBonus")),
+      chkBonus(Find<TCheckBox>("chkBonus")),
+      Label1(Find<TLabel>("Label1")),
+      Label2(Find<TLabel>("Label2")),
+      btnRoll(Find<TButton>("btnRoll")),
+      lblTotal(Find<TLabel>("lblTotal")),
+      Label3(Find<TLabel>("Label3")),
+      MainMenu1(Find<TMainMenu>("MainMenu1")),
+      mnuFile(Find<TMenuItem>("mnuFile")),
+      mnuExit(Find<TMenuItem>("mnuExit")),
+      mnuOptions(Find<TMenuItem>("mnuOptions")),
+      mnuRoll(Find<TMenuItem>("mnuRoll")),
+      mnuReSeed(Find<TMenuItem>("mnuReSeed")) {
   RandomSource.SeedFromClock();
 }
 
-void TForm1::ConnectHandlers() {
-  connect(btnRoll, &QPushButton::clicked, this, [this] { btnRollClick(btnRoll); });
-  connect(chkBonus, &QCheckBox::clicked, this, [this] { chkBonusClick(chkBonus); });
-  connect(mnuExit, &QAction::triggered, this, [this] { mnuExitClick(mnuExit); });
-  connect(mnuRoll, &QAction::triggered, this, [this] { mnuRollClick(mnuRoll); });
-  connect(mnuReSeed, &QAction::triggered, this, [this] { mnuReSeedClick(mnuReSeed); });
-}
-
-namespace {
-
-// Field text reaches the engine as UTF-8: anything beyond ASCII is then
-// simply not a whole number.
-std::string FieldText(const QLineEdit* field) { return field->text().toStdString(); }
-
-}  // namespace
-
-void TForm1::btnRollClick(QObject* /*Sender*/) {
+void TForm1::btnRollClick(TObject* /*Sender*/) {
   try {
-    const TRollOutcome outcome = RollDice(RandomSource, FieldText(edNumberOfSides),
-                                          FieldText(edNumberOfDice), FieldText(edBonus));
+    // Field text reaches the engine as UTF-8: anything beyond ASCII is then
+    // simply not a whole number.
+    const TRollOutcome outcome =
+        RollDice(RandomSource, edNumberOfSides->Text(), edNumberOfDice->Text(), edBonus->Text());
     if (const auto* total = std::get_if<std::string>(&outcome)) {
-      lblTotal->setText(QString::fromStdString(*total));
+      lblTotal->SetCaption(*total);
       return;
     }
   } catch (...) {
     // Whatever failed, the player sees the one refusal below.
   }
-  Application->MessageBox(QString::fromUtf8(kRefusal.text), QString::fromUtf8(kRefusal.caption),
-                          MB_OK);
-}
-
-void TForm1::chkBonusClick(QObject* /*Sender*/) {
-  if (chkBonus->isChecked()) {
-    edBonus->setText(QString());
-    edBonus->show();
-  } else {
-    edBonus->setText(QStringLiteral("0"));
-    edBonus->hide();
+  try {
+    Application->MessageBox(std::string(kRefusal.text), std::string(kRefusal.caption), MB_OK);
+  } catch (...) {
+    // Not even the box could be shown; nothing escapes this handler.
   }
 }
 
-void TForm1::mnuExitClick(QObject* /*Sender*/) { Halt(0); }
+void TForm1::chkBonusClick(TObject* /*Sender*/) {
+  if (chkBonus->Checked()) {
+    edBonus->SetText("");
+    edBonus->Show();
+  } else {
+    edBonus->SetText("0");
+    edBonus->Hide();
+  }
+}
 
-void TForm1::mnuRollClick(QObject* /*Sender*/) { btnRollClick(nullptr); }
+void TForm1::mnuExitClick(TObject* /*Sender*/) { Halt(0); }
 
-void TForm1::mnuReSeedClick(QObject* /*Sender*/) { RandomSource.SeedFromClock(); }
+void TForm1::mnuRollClick(TObject* /*Sender*/) { btnRollClick(nullptr); }
+
+void TForm1::mnuReSeedClick(TObject* /*Sender*/) { RandomSource.SeedFromClock(); }
 
 }  // namespace ludoria

@@ -1,6 +1,7 @@
 // Many rolls through the real handlers, mixing totals, refusals, ReSeed and
 // the bonus check box, with resident memory read as it goes.
 // Usage: endurance [ROLLS]. Prints one JSON object.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 
 #include "application.h"
 #include "dice.h"
+#include "native.h"
 
 namespace {
 
@@ -56,40 +58,44 @@ int main(int argc, char** argv) {
   ludoria::TApplication application;
   application.Initialize();
   ludoria::TForm1 form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  QMainWindow* window = ludoria::qt::Window(&form);
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window)) return 1;
+  auto* roll = ludoria::qt::Native(form.btnRoll);
+  auto* bonus_box = ludoria::qt::Native(form.chkBonus);
+  auto* bonus = ludoria::qt::Native(form.edBonus);
 
   std::vector<std::pair<int, long>> resident;  // (rolls so far, KiB), at 100 and every 1,000
   int refusals = 0;
   for (int i = 1; i <= rolls; ++i) {
     switch (i % 6) {
       case 0:  // a refusal and its box
-        form.edNumberOfDice->clear();
+        form.edNumberOfDice->SetText("");
         DismissBoxSoon();
         ++refusals;
         break;
       case 1:
-        form.edNumberOfSides->setText("999");
-        form.edNumberOfDice->setText("999");
+        form.edNumberOfSides->SetText("999");
+        form.edNumberOfDice->SetText("999");
         break;
       case 2:
-        QTest::keyClick(&form, Qt::Key_R, Qt::ControlModifier);  // ReSeed
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);  // ReSeed
         break;
       case 3:  // bonus shown, typed
-        QTest::mouseClick(form.chkBonus, Qt::LeftButton);
-        QTest::keyClicks(form.edBonus, "-5");
+        QTest::mouseClick(bonus_box, Qt::LeftButton);
+        QTest::keyClicks(bonus, "-5");
         break;
       case 4:  // bonus hidden again
-        QTest::mouseClick(form.chkBonus, Qt::LeftButton);
-        form.edNumberOfSides->setText("$A");
+        QTest::mouseClick(bonus_box, Qt::LeftButton);
+        form.edNumberOfSides->SetText("$A");
         break;
       default:
         break;
     }
     if (i % 2) {
-      QTest::mouseClick(form.btnRoll, Qt::LeftButton);
+      QTest::mouseClick(roll, Qt::LeftButton);
     } else {
-      form.mnuRoll->trigger();
+      form.mnuRoll->Click();
     }
     QCoreApplication::processEvents();
     if (i == 100 || i % 1000 == 0 || i == rolls) resident.emplace_back(i, ResidentKilobytes());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "application.h"
 #include "dice.h"
+#include "native.h"
 
 namespace {
 
@@ -47,27 +49,30 @@ int main() {
   ludoria::TApplication application;
   application.Initialize();
   ludoria::TForm1 form;
-  form.show();
-  if (!QTest::qWaitForWindowExposed(&form)) return 1;
-  form.edNumberOfSides->setText("999");
-  form.edNumberOfDice->setText("999");
+  QMainWindow* window = ludoria::qt::Window(&form);
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window)) return 1;
+  form.edNumberOfSides->SetText("999");
+  form.edNumberOfDice->SetText("999");
+  auto* total = ludoria::qt::Native<QLabel>(form.lblTotal);
+  auto* roll = ludoria::qt::Native(form.btnRoll);
   PaintSeen seen;
-  form.lblTotal->installEventFilter(&seen);
+  total->installEventFilter(&seen);
 
   std::vector<qint64> micros;
   for (int i = 0; i < 300; ++i) {
     // Two rolls in a row may give the same total, and an unchanged text is
     // not repainted: start each timed roll from an empty Total.
-    if (!form.lblTotal->text().isEmpty()) {
+    if (!total->text().isEmpty()) {
       seen.painted = false;
-      form.lblTotal->clear();
+      total->clear();
       AwaitPaint(seen, "clearing the Total");
     }
 
     seen.painted = false;
     QElapsedTimer timer;
     timer.start();
-    QTest::mouseClick(form.btnRoll, Qt::LeftButton);
+    QTest::mouseClick(roll, Qt::LeftButton);
     AwaitPaint(seen, "a roll");
     micros.push_back(timer.nsecsElapsed() / 1000);
   }

@@ -5,12 +5,27 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
-#include "random_source.h"
+#include "native.h"
 
 namespace ludoria::testing {
 
-std::uint32_t pinned_seconds = 1;
-std::uint32_t PinnedClock() { return pinned_seconds; }
+NativeForm::NativeForm(const TForm1& form)
+    : window(qt::Window(&form)),
+      edNumberOfSides(qt::Native<QLineEdit>(form.edNumberOfSides)),
+      edNumberOfDice(qt::Native<QLineEdit>(form.edNumberOfDice)),
+      edBonus(qt::Native<QLineEdit>(form.edBonus)),
+      chkBonus(qt::Native<QCheckBox>(form.chkBonus)),
+      Label1(qt::Native<QLabel>(form.Label1)),
+      Label2(qt::Native<QLabel>(form.Label2)),
+      btnRoll(qt::Native<QPushButton>(form.btnRoll)),
+      lblTotal(qt::Native<QLabel>(form.lblTotal)),
+      Label3(qt::Native<QLabel>(form.Label3)),
+      MainMenu1(qt::Bar(form.MainMenu1)),
+      mnuFile(qt::Submenu(form.mnuFile)),
+      mnuExit(qt::Action(form.mnuExit)),
+      mnuOptions(qt::Submenu(form.mnuOptions)),
+      mnuRoll(qt::Action(form.mnuRoll)),
+      mnuReSeed(qt::Action(form.mnuReSeed)) {}
 
 BoxWatcher::BoxWatcher() {
   QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
@@ -32,12 +47,11 @@ void BoxWatcher::Poll() {
 }
 
 std::unique_ptr<TForm1> ShowMainWindow(std::uint32_t clock_seconds) {
-  pinned_seconds = clock_seconds;
-  RandomSource.SetClock(PinnedClock);
-  auto form = std::make_unique<TForm1>();
-  form->show();
-  QApplication::setActiveWindow(form.get());
-  if (!QTest::qWaitForWindowActive(form.get())) qFatal("the main window did not become active");
+  auto form = CreateMainWindow(clock_seconds);
+  QMainWindow* window = qt::Window(form.get());
+  window->show();
+  QApplication::setActiveWindow(window);
+  if (!QTest::qWaitForWindowActive(window)) qFatal("the main window did not become active");
   return form;
 }
 

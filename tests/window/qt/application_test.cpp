@@ -10,6 +10,7 @@
 
 #include "application.h"
 #include "exceptions.h"
+#include "native.h"
 #include "random_source.h"
 #include "startup.h"
 #include "window_fixture.h"
@@ -47,12 +48,13 @@ void ApplicationTest::exceptionBoxAppendsAFullStop_data() {
   QTest::newRow("hyphen sorts before") << "a-" << "a-";
   QTest::newRow("slash sorts after") << "a/" << "a/.";
   QTest::newRow("space") << "a " << "a ";
+  QTest::newRow("not ascii") << "Fehler ä" << "Fehler ä.";
 }
 
 void ApplicationTest::exceptionBoxAppendsAFullStop() {
   QFETCH(QString, message);
   QFETCH(QString, shown);
-  QCOMPARE(ExceptionBoxText(message), shown);
+  QCOMPARE(QString::fromStdString(ExceptionBoxText(message.toStdString())), shown);
 }
 
 void ApplicationTest::exceptionBoxHasTheStopIconAndTheTitle() {
@@ -106,15 +108,15 @@ void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
   QString caption, task_bar_text;
   bool shown = false;
   QTimer::singleShot(0, [&] {
-    shown = Form1 && Form1->isVisible() && application.MainForm() == Form1;
-    caption = Form1 ? Form1->windowTitle() : QString();
-    task_bar_text = Form1 ? Form1->windowIconText() : QString();
-    if (Form1) Form1->close();
+    shown = Form1 && Form1->Visible() && application.MainForm() == Form1;
+    caption = Form1 ? QString::fromStdString(Form1->Caption()) : QString();
+    task_bar_text = Form1 ? qt::Window(Form1)->windowIconText() : QString();
+    if (Form1) Form1->Close();
   });
   QCOMPARE(StartUp(), 0);
   QVERIFY(shown);
   QCOMPARE(caption, QString("Ludoria v 1.0"));
-  QCOMPARE(application.Title(), QString("Ludoria"));
+  QCOMPARE(application.Title(), std::string("Ludoria"));
   QCOMPARE(task_bar_text, QString("Ludoria"));
   QCOMPARE(QApplication::applicationName(), QString("Ludoria"));
   QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.0"));
@@ -142,8 +144,8 @@ void ApplicationTest::startUpHonoursTheShowState() {
   application.StartupShowState = state;
   Qt::WindowStates seen_state;
   QTimer::singleShot(0, [&] {
-    seen_state = Form1->windowState();
-    Form1->close();
+    seen_state = qt::Window(Form1)->windowState();
+    Form1->Close();
   });
   QCOMPARE(StartUp(), 0);
   QCOMPARE(seen_state, window_state);

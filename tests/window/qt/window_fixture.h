@@ -1,21 +1,48 @@
-// What the window tests share: a pinned clock, a shown and active main
-// window, and a watcher that reads and dismisses modal boxes.
+// What the Qt window tests share: the main window shown and active, its
+// native widgets, real input, and a watcher that reads and dismisses the real
+// modal boxes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QTimer>
 
 #include "dice.h"
+#include "form_fixture.h"
 
 namespace ludoria::testing {
 
-// The clock every test reads; SeedFromClock seeds with this value.
-extern std::uint32_t pinned_seconds;
-std::uint32_t PinnedClock();
+// The Qt widgets behind the main window's controls, under the same names.
+struct NativeForm {
+  explicit NativeForm(const TForm1& form);
+  QMainWindow* window;
+  QLineEdit* edNumberOfSides;
+  QLineEdit* edNumberOfDice;
+  QLineEdit* edBonus;
+  QCheckBox* chkBonus;
+  QLabel* Label1;
+  QLabel* Label2;
+  QPushButton* btnRoll;
+  QLabel* lblTotal;
+  QLabel* Label3;
+  QMenuBar* MainMenu1;
+  QMenu* mnuFile;
+  QAction* mnuExit;
+  QMenu* mnuOptions;
+  QAction* mnuRoll;
+  QAction* mnuReSeed;
+};
 
 // What a modal box showed before the watcher pressed its OK button.
 struct SeenBox {
@@ -27,7 +54,7 @@ struct SeenBox {
   bool application_modal = false;  // the other windows take no input
 };
 
-// Watches for modal boxes while it lives, records each and presses OK.
+// Watches for real modal boxes while it lives, records each and presses OK.
 class BoxWatcher {
  public:
   BoxWatcher();

@@ -1,29 +1,29 @@
-#include "form.h"
+#include "form_window.h"
 
 #include <QEvent>
 
-namespace ludoria {
+namespace ludoria::qt {
 
-void TForm::SetBounds(const QRect& bounds) {
+void FormWindow::SetBounds(const QRect& bounds) {
   bounds_ = bounds;
   frame_known_ = false;
   Apply();
 }
 
-QMargins TForm::FrameMargins() const {
+QMargins FormWindow::FrameMargins() const {
   const QRect outer = frameGeometry();
   const QRect inner = geometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
           outer.bottom() - inner.bottom()};
 }
 
-void TForm::Apply() {
+void FormWindow::Apply() {
   applied_frame_ = FrameMargins();
   move(bounds_.topLeft());  // a window's position is its frame's
   resize(bounds_.size().shrunkBy(applied_frame_));
 }
 
-bool TForm::event(QEvent* event) {
+bool FormWindow::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
   switch (event->type()) {
     case QEvent::Show:
@@ -44,4 +44,4 @@ bool TForm::event(QEvent* event) {
   return handled;
 }
 
-}  // namespace ludoria
+}  // namespace ludoria::qt

@@ -1,0 +1,100 @@
+// The controls and menu items that forms are built of. A form creates them
+// from its layout and owns them; the native objects behind them belong to the
+// back end and live exactly as long as the form's window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classes.h"
+
+namespace ludoria {
+
+class TForm;
+
+// Anything a form owns by name.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+
+  // The back end's native object; opaque above the platform layer.
+  struct Handle;
+  Handle* NativeHandle() const { return handle_.get(); }
+
+ protected:
+  friend class TForm;
+  std::string name_;
+  std::shared_ptr<Handle> handle_;  // made, and released, by the back end
+};
+
+// A visible control in a form's client area.
+class TControl : public TComponent {
+ public:
+  using TComponent::TComponent;
+  bool Visible() const;
+  void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  TRect BoundsRect() const;  // in the client area
+  bool Focused() const;
+  void SetFocus();
+};
+
+// Static text. The caption is shown as set, never as a mnemonic.
+class TLabel : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+};
+
+// A one-line edit field. Its text never exceeds the layout's MaxLength,
+// whether typed or pasted.
+class TEdit : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Text() const;  // UTF-8
+  void SetText(const std::string& text);
+};
+
+class TCheckBox : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption() const;
+  bool Checked() const;
+  // Changes the state without calling OnClick.
+  void SetChecked(bool checked);
+  // As a click by the user: toggles the state, then calls OnClick.
+  void Click();
+  TNotifyEvent OnClick;  // after the state has changed, by mouse or space key
+};
+
+class TButton : public TControl {
+ public:
+  using TControl::TControl;
+  std::string Caption() const;
+  // As a click by the user: calls OnClick.
+  void Click();
+  TNotifyEvent OnClick;
+};
+
+class TMenuItem : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::string Caption() const;  // with its "&"
+  TShortCut ShortCut() const;
+  // As choosing the item: calls OnClick.
+  void Click();
+  TNotifyEvent OnClick;
+  std::vector<TMenuItem*> Items;  // its submenu, in order
+};
+
+class TMainMenu : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::vector<TMenuItem*> Items;  // on the menu bar, in order
+};
+
+}  // namespace ludoria

@@ -1,0 +1,61 @@
+// The controls on Qt Widgets.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "controls.h"
+#include "native.h"
+
+namespace ludoria {
+
+using qt::Native;
+
+bool TControl::Visible() const { return !Native(this)->isHidden(); }
+void TControl::SetVisible(bool visible) { Native(this)->setVisible(visible); }
+
+TRect TControl::BoundsRect() const {
+  const QRect at = Native(this)->geometry();
+  return {at.x(), at.y(), at.width(), at.height()};
+}
+
+bool TControl::Focused() const { return Native(this)->hasFocus(); }
+void TControl::SetFocus() { Native(this)->setFocus(Qt::OtherFocusReason); }
+
+std::string TLabel::Caption() const { return Native<QLabel>(this)->text().toStdString(); }
+void TLabel::SetCaption(const std::string& caption) {
+  Native<QLabel>(this)->setText(QString::fromStdString(caption));
+}
+
+std::string TEdit::Text() const { return Native<QLineEdit>(this)->text().toStdString(); }
+void TEdit::SetText(const std::string& text) {
+  Native<QLineEdit>(this)->setText(QString::fromStdString(text));
+}
+
+std::string TCheckBox::Caption() const { return Native<QCheckBox>(this)->text().toStdString(); }
+bool TCheckBox::Checked() const { return Native<QCheckBox>(this)->isChecked(); }
+void TCheckBox::SetChecked(bool checked) {
+  const QSignalBlocker quiet(Native(this));
+  Native<QCheckBox>(this)->setChecked(checked);
+}
+void TCheckBox::Click() { Native<QCheckBox>(this)->click(); }
+
+std::string TButton::Caption() const { return Native<QAbstractButton>(this)->text().toStdString(); }
+void TButton::Click() { Native<QAbstractButton>(this)->click(); }
+
+std::string TMenuItem::Caption() const { return qt::Action(this)->text().toStdString(); }
+
+TShortCut TMenuItem::ShortCut() const {
+  const QKeyCombination key = qt::Action(this)->shortcut()[0];
+  TShortCut code = static_cast<TShortCut>(key.key() & 0xFF);
+  if (key.keyboardModifiers() & Qt::ShiftModifier) code |= scShift;
+  if (key.keyboardModifiers() & Qt::ControlModifier) code |= scCtrl;
+  if (key.keyboardModifiers() & Qt::AltModifier) code |= scAlt;
+  return qt::Action(this)->shortcut().isEmpty() ? 0 : code;
+}
+
+void TMenuItem::Click() { qt::Action(this)->trigger(); }
+
+}  // namespace ludoria

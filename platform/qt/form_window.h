@@ -1,0 +1,32 @@
+// The native window behind a form: a main window whose bounds are given as
+// outer (frame) bounds, as a form designer records them.
+#pragma once
+
+#include <QMainWindow>
+#include <QMargins>
+#include <QRect>
+
+namespace ludoria::qt {
+
+class FormWindow final : public QMainWindow {
+ public:
+  FormWindow() = default;
+
+  // Places the window so that its frame, title bar included, covers bounds.
+  // A window manager tells the frame only once the window is mapped, so the
+  // size is settled again as soon as the frame is known, once.
+  void SetBounds(const QRect& bounds);
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  QMargins FrameMargins() const;
+  void Apply();
+
+  QRect bounds_;
+  QMargins applied_frame_;
+  bool frame_known_ = false;
+};
+
+}  // namespace ludoria::qt

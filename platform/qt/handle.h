@@ -1,0 +1,10 @@
+// What a component's handle is on Qt: the native object behind it.
+#pragma once
+
+#include <QObject>
+
+#include "controls.h"
+
+struct ludoria::TComponent::Handle {
+  QObject* object = nullptr;  // a QWidget for controls and forms, a QAction for menu items
+};

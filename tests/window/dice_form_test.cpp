@@ -1,0 +1,196 @@
+// The main window through the class library's own interface: the same source
+// runs on every back end.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "application.h"
+#include "form_fixture.h"
+
+namespace ludoria::testing {
+namespace {
+
+TEST(DiceForm, StartsAsDesigned) {
+  const auto form = CreateMainWindow();
+  EXPECT_EQ(form->Caption(), "Ludoria v 1.0");
+  EXPECT_EQ(form->edNumberOfSides->Text(), "");
+  EXPECT_EQ(form->edNumberOfDice->Text(), "");
+  EXPECT_EQ(form->edBonus->Text(), "0");
+  EXPECT_FALSE(form->edBonus->Visible());
+  EXPECT_FALSE(form->chkBonus->Checked());
+  EXPECT_EQ(form->lblTotal->Caption(), "");
+  EXPECT_EQ(form->Label1->Caption(), "Number of Sides:");
+  EXPECT_EQ(form->Label2->Caption(), "Number of Dice:");
+  EXPECT_EQ(form->Label3->Caption(), "Total");
+  EXPECT_EQ(form->chkBonus->Caption(), "Hit Dice Bonus");
+  EXPECT_EQ(form->btnRoll->Caption(), "Roll");
+}
+
+TEST(DiceForm, MenusCarryTheirCaptionsAndShortcut) {
+  const auto form = CreateMainWindow();
+  ASSERT_EQ(form->Menu(), form->MainMenu1);
+  EXPECT_EQ(form->MainMenu1->Items, (std::vector<TMenuItem*>{form->mnuFile, form->mnuOptions}));
+  EXPECT_EQ(form->mnuFile->Items, std::vector<TMenuItem*>{form->mnuExit});
+  EXPECT_EQ(form->mnuOptions->Items, (std::vector<TMenuItem*>{form->mnuRoll, form->mnuReSeed}));
+  EXPECT_EQ(form->mnuFile->Caption(), "&File");
+  EXPECT_EQ(form->mnuExit->Caption(), "E&xit");
+  EXPECT_EQ(form->mnuOptions->Caption(), "&Options");
+  EXPECT_EQ(form->mnuRoll->Caption(), "&Roll");
+  EXPECT_EQ(form->mnuReSeed->Caption(), "Re&Seed");
+  EXPECT_EQ(form->mnuReSeed->ShortCut(), 16466);  // Ctrl+R
+  EXPECT_EQ(form->mnuRoll->ShortCut(), 0);
+  EXPECT_EQ(form->mnuExit->ShortCut(), 0);
+}
+
+struct RollRow {
+  const char* sides;
+  const char* dice;
+  const char* bonus;  // nullptr: the bonus field stays hidden
+  const char* total;  // nullptr: refused
+};
+
+// The clock is pinned at 1: the draws are 346, 130, 10982, ...
+const RollRow kRolls[] = {
+    {"6", "3", nullptr, "13"},
+    {"6", "3", "5", "18"},
+    {"6", "3", "", nullptr},  // the bonus shown and left empty
+    {"", "", nullptr, nullptr},
+    {"$A", "1", nullptr, "7"},
+    {"-6", "3", nullptr, "13"},
+    {"6", "0", nullptr, "5"},
+    {"0", "3", nullptr, nullptr},
+    {"1", "10", "-5", "5"},
+    {"1", "1", "-99", "-98"},
+    {"999", "999", "999", "489789"},
+    {" 6", "1", nullptr, "5"},
+    {"6 ", "1", nullptr, nullptr},
+    {"1.5", "1", nullptr, nullptr},
+    {"x", "1", nullptr, nullptr},
+    {"\xD9\xA6", "1", nullptr, nullptr},  // an Arabic-Indic six
+};
+
+TEST(DiceForm, RollsThroughTheRealHandlers) {
+  for (const RollRow& row : kRolls) {
+    SCOPED_TRACE(std::string("sides '") + row.sides + "' dice '" + row.dice + "'");
+    const auto form = CreateMainWindow(1);
+    BoxRecorder boxes;
+    form->edNumberOfSides->SetText(row.sides);
+    form->edNumberOfDice->SetText(row.dice);
+    if (row.bonus) {
+      form->chkBonus->Click();
+      form->edBonus->SetText(row.bonus);
+    }
+    form->btnRoll->Click();
+    EXPECT_EQ(form->lblTotal->Caption(), row.total ? row.total : "");
+    EXPECT_EQ(boxes.Seen().size(), row.total ? 0u : 1u);
+  }
+}
+
+TEST(DiceForm, RefusalShowsTheFixedBoxAndKeepsTheTotal) {
+  const auto form = CreateMainWindow(1);
+  BoxRecorder boxes;
+  form->edNumberOfSides->SetText("6");
+  form->edNumberOfDice->SetText("3");
+  form->btnRoll->Click();
+  ASSERT_EQ(form->lblTotal->Caption(), "13");
+
+  form->edNumberOfDice->SetText("");
+  form->btnRoll->Click();
+
+  ASSERT_EQ(boxes.Seen().size(), 1u);
+  EXPECT_EQ(boxes.Seen()[0].text, "Enter Whole Numbers Only Please...");
+  EXPECT_EQ(boxes.Seen()[0].caption, "Invalid Data Entered");
+  EXPECT_EQ(boxes.Seen()[0].flags, 0);  // OK only, no icon
+  EXPECT_EQ(form->lblTotal->Caption(), "13");
+}
+
+TEST(DiceForm, OptionsRollBehavesAsTheButton) {
+  std::string totals[2];
+  for (int by_menu = 0; by_menu < 2; ++by_menu) {
+    const auto form = CreateMainWindow(77);
+    BoxRecorder boxes;
+    form->mnuRoll->Click();  // empty fields: the same refusal
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "Enter Whole Numbers Only Please...");
+    form->edNumberOfSides->SetText("20");
+    form->edNumberOfDice->SetText("4");
+    if (by_menu) {
+      form->mnuRoll->Click();
+    } else {
+      form->btnRoll->Click();
+    }
+    totals[by_menu] = form->lblTotal->Caption();
+  }
+  EXPECT_NE(totals[0], "");
+  EXPECT_EQ(totals[1], totals[0]);
+}
+
+TEST(DiceForm, CheckBoxCyclesTheBonusField) {
+  const auto form = CreateMainWindow();
+  form->chkBonus->Click();
+  EXPECT_TRUE(form->chkBonus->Checked());
+  EXPECT_TRUE(form->edBonus->Visible());
+  EXPECT_EQ(form->edBonus->Text(), "");
+
+  form->edBonus->SetText("7");
+  form->chkBonus->Click();
+  EXPECT_FALSE(form->chkBonus->Checked());
+  EXPECT_FALSE(form->edBonus->Visible());
+  EXPECT_EQ(form->edBonus->Text(), "0");
+
+  form->chkBonus->Click();
+  EXPECT_TRUE(form->edBonus->Visible());
+  EXPECT_EQ(form->edBonus->Text(), "");
+}
+
+TEST(DiceForm, ReSeedRestartsTheSequenceWithinTheSameSecond) {
+  const auto form = CreateMainWindow(1000);
+  form->edNumberOfSides->SetText("999");
+  form->edNumberOfDice->SetText("1");
+  form->btnRoll->Click();
+  const std::string first = form->lblTotal->Caption();
+  form->btnRoll->Click();
+  ASSERT_NE(form->lblTotal->Caption(), first);  // the sequence moved on
+
+  const std::string shown = form->lblTotal->Caption();
+  form->mnuReSeed->Click();
+  EXPECT_EQ(form->lblTotal->Caption(), shown);  // nothing visible changes
+  form->btnRoll->Click();
+  EXPECT_EQ(form->lblTotal->Caption(), first);
+}
+
+TEST(DiceForm, ControlsSitWhereTheDesignPutsThem) {
+  const auto form = CreateMainWindow();
+  struct Placed {
+    TControl* control;
+    TRect design;
+  };
+  // Controls whose size is fixed; captions may grow, but start at their place.
+  for (const Placed& c : {Placed{form->edNumberOfSides, {176, 21, 41, 21}},
+                          Placed{form->edNumberOfDice, {176, 69, 41, 21}},
+                          Placed{form->edBonus, {176, 125, 41, 21}},
+                          Placed{form->lblTotal, {84, 211, 85, 22}},
+                          Placed{form->btnRoll, {89, 250, 75, 25}}}) {
+    EXPECT_EQ(c.control->BoundsRect(), c.design) << c.control->Name();
+  }
+  for (const Placed& c : {Placed{form->Label1, {12, 22, 81, 13}},
+                          Placed{form->Label2, {12, 78, 77, 13}},
+                          Placed{form->Label3, {99, 171, 55, 29}},
+                          Placed{form->chkBonus, {12, 126, 97, 17}}}) {
+    const TRect at = c.control->BoundsRect();
+    EXPECT_EQ(at.Left, c.design.Left) << c.control->Name();
+    EXPECT_EQ(at.Top, c.design.Top) << c.control->Name();
+    EXPECT_GE(at.Width, c.design.Width) << c.control->Name();
+    EXPECT_GE(at.Height, c.design.Height) << c.control->Name();
+  }
+}
+
+}  // namespace
+}  // namespace ludoria::testing
+
+int main(int argc, char** argv) {
+  ludoria::TApplication application;  // the program's own application object
+  application.Initialize();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

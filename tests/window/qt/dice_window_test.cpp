@@ -1,0 +1,213 @@
+// The main window on Qt, through real key presses, clicks, boxes and pixels:
+// what the class library's own interface cannot show.
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QTest>
+
+#include "application.h"
+#include "window_fixture.h"
+
+using namespace ludoria;
+using namespace ludoria::testing;
+
+class DiceWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithFocusInTheSidesField();
+  void typedRollShowsItsTotal();
+  void refusalBoxIsModalAndGivesTheFocusBack();
+  void spaceKeyTogglesTheCheckBox();
+  void tabSkipsTheHiddenBonusField();
+  void fieldsHoldAtMostThreeCharacters_data();
+  void fieldsHoldAtMostThreeCharacters();
+  void enterDoesNotRoll();
+  void ctrlRReseedsAndChangesNothingOnScreen();
+  void menusCarryTheirMnemonicsAndShortcut();
+  void layoutKeepsTheDesign();
+};
+
+void DiceWindowTest::startsWithFocusInTheSidesField() {
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  QCOMPARE(QApplication::focusWidget(), n.edNumberOfSides);
+  QCOMPARE(form->ActiveControl(), form->edNumberOfSides);
+}
+
+void DiceWindowTest::typedRollShowsItsTotal() {
+  auto form = ShowMainWindow(1);
+  const NativeForm n(*form);
+  BoxWatcher boxes;
+  Type(n.edNumberOfSides, "6");
+  Type(n.edNumberOfDice, "3");
+  QTest::mouseClick(n.chkBonus, Qt::LeftButton);
+  Type(n.edBonus, "5");
+  QTest::mouseClick(n.btnRoll, Qt::LeftButton);
+  QCOMPARE(n.lblTotal->text(), QString("18"));  // 5 + 5 + 3 + 5
+
+  n.edNumberOfSides->clear();
+  Type(n.edNumberOfSides, QString::fromUtf8("\xD9\xA6"));  // an Arabic-Indic six
+  QTest::mouseClick(n.btnRoll, Qt::LeftButton);
+  QCOMPARE(boxes.Seen().size(), 1);
+  QCOMPARE(n.lblTotal->text(), QString("18"));
+}
+
+void DiceWindowTest::refusalBoxIsModalAndGivesTheFocusBack() {
+  auto form = ShowMainWindow(1);
+  const NativeForm n(*form);
+  BoxWatcher boxes;
+  QTest::mouseClick(n.btnRoll, Qt::LeftButton);
+
+  QCOMPARE(boxes.Seen().size(), 1);
+  const SeenBox& box = boxes.Seen().front();
+  QCOMPARE(box.text, QString("Enter Whole Numbers Only Please..."));
+  QCOMPARE(box.caption, QString("Invalid Data Entered"));
+  QCOMPARE(box.icon, QMessageBox::NoIcon);
+  QCOMPARE(box.buttons, 1);
+  QVERIFY(box.ok_button);
+  QVERIFY(box.application_modal);
+  QCOMPARE(n.lblTotal->text(), QString());
+  QTRY_COMPARE(QApplication::activeWindow(), n.window);  // active again once dismissed
+}
+
+void DiceWindowTest::spaceKeyTogglesTheCheckBox() {
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  n.chkBonus->setFocus();
+  QTest::keyClick(n.chkBonus, Qt::Key_Space);
+  QVERIFY(n.edBonus->isVisible());
+  QCOMPARE(n.edBonus->text(), QString());
+  QTest::keyClick(n.chkBonus, Qt::Key_Space);
+  QVERIFY(n.edBonus->isHidden());
+  QCOMPARE(n.edBonus->text(), QString("0"));
+}
+
+void DiceWindowTest::tabSkipsTheHiddenBonusField() {
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  const auto walk = [] {
+    QList<QWidget*> order{QApplication::focusWidget()};
+    for (int i = 0; i < 5; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order.append(QApplication::focusWidget());
+    }
+    return order;
+  };
+  QCOMPARE(walk(), (QList<QWidget*>{n.edNumberOfSides, n.edNumberOfDice, n.chkBonus, n.btnRoll,
+                                     n.edNumberOfSides, n.edNumberOfDice}));
+  QTest::mouseClick(n.chkBonus, Qt::LeftButton);
+  n.edNumberOfSides->setFocus();
+  QCOMPARE(walk(), (QList<QWidget*>{n.edNumberOfSides, n.edNumberOfDice, n.edBonus, n.chkBonus,
+                                     n.btnRoll, n.edNumberOfSides}));
+}
+
+void DiceWindowTest::fieldsHoldAtMostThreeCharacters_data() {
+  QTest::addColumn<QString>("field");
+  QTest::newRow("sides") << "edNumberOfSides";
+  QTest::newRow("dice") << "edNumberOfDice";
+  QTest::newRow("bonus") << "edBonus";
+}
+
+void DiceWindowTest::fieldsHoldAtMostThreeCharacters() {
+  QFETCH(QString, field);
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  QTest::mouseClick(n.chkBonus, Qt::LeftButton);
+  auto* edit = n.window->findChild<QLineEdit*>(field);
+  QVERIFY(edit);
+
+  Type(edit, "12345");
+  QCOMPARE(edit->text(), QString("123"));
+
+  edit->clear();
+  QApplication::clipboard()->setText("98765");
+  edit->setFocus();
+  QTest::keySequence(edit, QKeySequence::Paste);
+  QCOMPARE(edit->text(), QString("987"));
+}
+
+void DiceWindowTest::enterDoesNotRoll() {
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  BoxWatcher boxes;
+  Type(n.edNumberOfSides, "6");
+  Type(n.edNumberOfDice, "3");
+  for (QWidget* field : {static_cast<QWidget*>(n.edNumberOfSides), static_cast<QWidget*>(n.edNumberOfDice)}) {
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter);
+  }
+  n.edNumberOfDice->clear();  // a roll would now be refused: no box may appear either
+  QTest::keyClick(n.edNumberOfDice, Qt::Key_Return);  // delivered at once: a box would open here
+  QCOMPARE(n.lblTotal->text(), QString());
+  QVERIFY(boxes.Seen().isEmpty());
+}
+
+void DiceWindowTest::ctrlRReseedsAndChangesNothingOnScreen() {
+  auto form = ShowMainWindow(1000);
+  const NativeForm n(*form);
+  Type(n.edNumberOfSides, "999");
+  Type(n.edNumberOfDice, "1");
+  QTest::mouseClick(n.btnRoll, Qt::LeftButton);
+  const QString first = n.lblTotal->text();
+  QTest::mouseClick(n.btnRoll, Qt::LeftButton);
+  QVERIFY(n.lblTotal->text() != first);  // the sequence moved on
+
+  const QImage before = n.window->grab().toImage();
+  QTest::keyClick(n.window, Qt::Key_R, Qt::ControlModifier);
+  QCOMPARE(n.window->grab().toImage(), before);
+  QCOMPARE(n.edNumberOfSides->text(), QString("999"));
+
+  QTest::mouseClick(n.btnRoll, Qt::LeftButton);
+  QCOMPARE(n.lblTotal->text(), first);  // the same second: the same sequence again
+}
+
+void DiceWindowTest::menusCarryTheirMnemonicsAndShortcut() {
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  const auto menus = n.MainMenu1->actions();
+  QCOMPARE(menus.size(), 2);
+  QCOMPARE(menus[0]->text(), QString("&File"));
+  QCOMPARE(menus[1]->text(), QString("&Options"));
+  QCOMPARE(n.mnuFile->actions(), QList<QAction*>{n.mnuExit});
+  QCOMPARE(n.mnuOptions->actions(), (QList<QAction*>{n.mnuRoll, n.mnuReSeed}));
+  QCOMPARE(n.mnuReSeed->shortcut(), QKeySequence("Ctrl+R"));
+  QVERIFY(n.mnuRoll->shortcut().isEmpty());
+  QVERIFY(n.mnuExit->shortcut().isEmpty());
+}
+
+void DiceWindowTest::layoutKeepsTheDesign() {
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  // The offscreen platform draws a frame, so the outer bounds hold only if
+  // the frame was taken off the size.
+  QVERIFY(n.window->frameGeometry() != n.window->geometry());
+  QCOMPARE(n.window->frameGeometry(), QRect(236, 119, 242, 336));
+  QCOMPARE(form->BoundsRect(), (TRect{236, 119, 242, 336}));
+  for (QWidget* caption : std::initializer_list<QWidget*>{n.Label1, n.Label2, n.Label3, n.chkBonus}) {
+    // a caption is never clipped
+    QVERIFY(caption->width() >= caption->sizeHint().width());
+    QVERIFY(caption->height() >= caption->sizeHint().height());
+  }
+  QCOMPARE(n.Label3->font().pointSize(), 18);
+  QCOMPARE(n.window->font().pointSize(), 8);
+  QCOMPARE(n.lblTotal->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  // The Total is a filled box in the text-field colour, not the window's.
+  const QImage total = n.lblTotal->grab().toImage();
+  QCOMPARE(total.pixelColor(2, 2), n.lblTotal->palette().color(QPalette::Base));
+  QVERIFY(total.pixelColor(2, 2) != n.window->palette().color(QPalette::Window));
+
+  n.window->resize(600, 500);  // controls keep their places when the window is resized
+  QCOMPARE(n.btnRoll->geometry(), QRect(89, 250, 75, 25));
+}
+
+int main(int argc, char** argv) {
+  TApplication application;  // the program's own application object
+  application.Initialize();
+  DiceWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "dice_window_test.moc"
