@@ -1,5 +1,4 @@
-// The entry: on Windows, Qt's entry-point library supplies WinMain and calls
-// this, so one source serves both. The command line is not read.
+// The entry on Linux (Windows has winmain.cpp). The command line is not read.
 #include "application.h"
 #include "startup.h"
 

@@ -1,4 +1,19 @@
-# A Debian package: `cpack -G DEB` in the build folder.
+# A Debian package: `cpack -G DEB` in the build folder; on Windows a portable
+# zip of the program.
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME Ludoria)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_PACKAGE_FILE_NAME "Ludoria-${PROJECT_VERSION}-win32")
+  else()
+    set(CPACK_PACKAGE_FILE_NAME "Ludoria-${PROJECT_VERSION}-win64")
+  endif()
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ludoria)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

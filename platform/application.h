@@ -15,10 +15,13 @@ namespace ludoria {
 // How the main window first appears.
 enum class TShowState { Normal, Maximized, MinimizedNoActivate };
 
-// Message-box flags and answers, with the Windows values.
+// Message-box flags and answers, with the Windows values. Where windows.h is
+// included, its macros of the same names and values stand in for them.
+#ifndef MB_OK
 inline constexpr int MB_OK = 0x00;
 inline constexpr int MB_ICONSTOP = 0x10;
 inline constexpr int IDOK = 1;
+#endif
 
 // Who the program is, as the desktop knows it.
 struct TApplicationIdentity {

@@ -3,7 +3,8 @@
 # builds, runs CTest (engine, window, end-to-end, memcheck and packaging
 # tests), runs the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, fuzzes the engine for a bounded time, and runs
-# the benchmarks once in quick mode. Every step has a deadline.
+# the benchmarks once in quick mode; cross-builds the Windows program and tests
+# it under Wine. Every step has a deadline.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,9 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DLUDORIA_GUI=OF
   -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
 deadline 1800 cmake --build build-fuzz -j "$jobs"
 bash scripts/fuzz.sh build-fuzz "$FUZZ_SECONDS"
+
+step "Windows: cross-build, package, inspect, and test under Wine"
+deadline 3600 bash scripts/windows-tests.sh
 
 step "Benchmarks, once in quick mode, to prove they run (no thresholds)"
 deadline 300 build/bench/roll_benchmark --benchmark_min_time=0.01

@@ -1,6 +1,9 @@
-"""Compiles the Windows resource script with MinGW's windres and checks the
-compiled .res itself: the icon MAINICON and every field of the version record.
-Usage: check_windows_resources.py WINDRES SCRIPT.rc WORKDIR"""
+"""Checks the Windows icon MAINICON and every field of the version record.
+Usage: check_windows_resources.py WINDRES SCRIPT.rc WORKDIR
+         compiles the script with MinGW's windres and reads the .res;
+       check_windows_resources.py --exe PROGRAM.exe OBJDUMP
+         reads them back from the executable itself, and checks that it is a
+         32-bit x86 GUI program importing only Windows' own DLLs."""
 
 import os
 import struct
@@ -42,6 +45,48 @@ def read_res(path):
     return resources
 
 
+def read_exe(data):
+    """The resources of a PE executable, from its resource directory."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections_count, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (96 if magic == 0x10B else 112)
+    resource_rva = struct.unpack_from("<I", data, directories + 2 * 8)[0]
+    sections = []
+    for i in range(sections_count):
+        at = optional + optional_size + i * 40
+        size, rva, raw_size, raw_offset = struct.unpack_from("<IIII", data, at + 8)
+        sections.append((rva, max(size, raw_size), raw_offset))
+
+    def offset_of(rva):
+        for start, size, raw in sections:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise ValueError(f"RVA {rva:#x} is in no section")
+
+    base = offset_of(resource_rva)
+
+    def entries(directory):
+        named, ids = struct.unpack_from("<HH", data, base + directory + 12)
+        for i in range(named + ids):
+            name, target = struct.unpack_from("<II", data, base + directory + 16 + i * 8)
+            if name & 0x80000000:
+                at = base + (name & 0x7FFFFFFF)
+                length = struct.unpack_from("<H", data, at)[0]
+                name = data[at + 2:at + 2 + length * 2].decode("utf-16-le")
+            yield name, target
+
+    resources = []
+    for kind, names in entries(0):
+        for name, languages in entries(names & 0x7FFFFFFF):
+            for language, leaf in entries(languages & 0x7FFFFFFF):
+                rva, size = struct.unpack_from("<II", data, base + leaf)
+                body = data[offset_of(rva):offset_of(rva) + size]
+                resources.append({"type": kind, "name": name, "language": language, "data": body})
+    return resources
+
+
 def read_version_node(data, offset=0):
     """One node of a version record: key, value, children."""
     length, value_length, value_type = struct.unpack_from("<HHH", data, offset)
@@ -64,11 +109,15 @@ def read_version_node(data, offset=0):
 class WindowsResources(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if sys.argv[1] == "--exe":
+            with open(sys.argv[2], "rb") as exe:
+                cls.resources = read_exe(exe.read())
+            return
         windres, script, workdir = sys.argv[1:4]
         res = os.path.join(workdir, "ludoria.res")
         # The host's C preprocessor: the script needs no Windows headers.
         subprocess.run([windres, "--preprocessor=cpp", "-i", script, "-O", "res", "-o", res],
-                       check=True)
+                       check=True, timeout=120)
         cls.resources = read_res(res)
 
     def find(self, kind, name=None):
@@ -125,6 +174,39 @@ class WindowsResources(unittest.TestCase):
         translation = blocks["VarFileInfo"]["children"][0]
         self.assertEqual(translation["key"], "Translation")
         self.assertEqual(struct.unpack("<HH", translation["value"]), (0x0409, 1252))
+
+
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",
+               "shell32.dll", "comctl32.dll", "ole32.dll"}
+
+
+class WindowsExecutable(unittest.TestCase):
+    """The 32-bit program itself: its header and what it imports."""
+
+    def setUp(self):
+        if sys.argv[1] != "--exe":
+            self.skipTest("only for an executable")
+        self.path, self.objdump = sys.argv[2], sys.argv[3]
+        with open(self.path, "rb") as exe:
+            self.data = exe.read()
+
+    def test_a_32_bit_x86_gui_program(self):
+        pe = struct.unpack_from("<I", self.data, 0x3C)[0]
+        self.assertEqual(self.data[pe:pe + 4], b"PE\0\0")
+        machine = struct.unpack_from("<H", self.data, pe + 4)[0]
+        self.assertEqual(machine, 0x14C, "i386")
+        magic = struct.unpack_from("<H", self.data, pe + 24)[0]
+        self.assertEqual(magic, 0x10B, "PE32")
+        subsystem = struct.unpack_from("<H", self.data, pe + 24 + 68)[0]
+        self.assertEqual(subsystem, 2, "the Windows GUI subsystem: no console")
+
+    def test_imports_only_windows_own_dlls(self):
+        dump = subprocess.run([self.objdump, "-p", self.path], capture_output=True, text=True,
+                              check=True, timeout=120).stdout
+        dlls = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines()
+                if "DLL Name:" in line}
+        self.assertIn("kernel32.dll", dlls)
+        self.assertLessEqual(dlls, SYSTEM_DLLS, "no C++ runtime, libgcc or winpthread DLL")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,86 @@
+// The application object on the Win32 API.
+#include <stdexcept>
+
+#include "application.h"
+#include "form_window.h"
+
+namespace ludoria {
+namespace {
+
+TShowState ShowStateFromSystem() {
+  STARTUPINFOW info{};
+  info.cb = sizeof info;
+  GetStartupInfoW(&info);
+  if (info.dwFlags & STARTF_USESHOWWINDOW) {
+    if (info.wShowWindow == SW_SHOWMAXIMIZED || info.wShowWindow == SW_MAXIMIZE) {
+      return TShowState::Maximized;
+    }
+    if (info.wShowWindow == SW_SHOWMINNOACTIVE) return TShowState::MinimizedNoActivate;
+  }
+  return TShowState::Normal;
+}
+
+}  // namespace
+
+struct TApplication::Toolkit {};
+
+TApplication::TApplication() {
+  if (Application) throw std::logic_error("only one application object may exist");
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  forms_.clear();
+  toolkit_.reset();
+  Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (toolkit_) return;
+  win32::RegisterFormClass();
+  toolkit_ = std::make_unique<Toolkit>();
+  StartupShowState = ShowStateFromSystem();
+}
+
+// The name, version and icon are the executable's own resources on Windows.
+void TApplication::SetIdentity(const TApplicationIdentity&) {}
+
+void TApplication::Run() {
+  if (!main_form_ || !toolkit_) return;
+  HWND window = main_form_->NativeHandle()->window;
+  switch (StartupShowState) {
+    case TShowState::Maximized:
+      ShowWindow(window, SW_SHOWMAXIMIZED);
+      break;
+    case TShowState::MinimizedNoActivate:
+      ShowWindow(window, SW_SHOWMINNOACTIVE);
+      break;
+    case TShowState::Normal:
+      ShowWindow(window, SW_SHOWNORMAL);
+      break;
+  }
+  UpdateWindow(window);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsWindow(window)) {
+      const HACCEL accelerators = win32::AcceleratorsOf(window);
+      if (accelerators && TranslateAcceleratorW(window, accelerators, &message)) continue;
+      // Tab and Shift+Tab between the controls, as in a dialog.
+      if (IsDialogMessageW(window, &message)) continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
+  const HWND previously_active = GetActiveWindow();
+  HWND owner = previously_active ? previously_active
+               : main_form_      ? main_form_->NativeHandle()->window
+                                 : nullptr;
+  ::MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), static_cast<UINT>(flags));
+  if (previously_active && IsWindow(previously_active)) SetActiveWindow(previously_active);
+  return IDOK;
+}
+
+}  // namespace ludoria

@@ -1,0 +1,118 @@
+// The form window's procedure: commands to handlers, focus, colours.
+#include "form_window.h"
+
+#include <exception>
+
+#include "application.h"
+#include "form.h"
+
+namespace ludoria::win32 {
+namespace {
+
+// The control or menu item that sends command id.
+TComponent* CommandSender(const TForm& form, UINT id) {
+  for (const auto& component : form.Components()) {
+    if (component->NativeHandle() && component->NativeHandle()->id == id) return component.get();
+  }
+  return nullptr;
+}
+
+void Command(const TForm& form, WPARAM wparam, LPARAM lparam) {
+  TComponent* sender = CommandSender(form, LOWORD(wparam));
+  if (!sender) return;  // IDOK from Enter, among others: nothing to do
+  if (lparam != 0 && HIWORD(wparam) != BN_CLICKED) return;
+  if (auto* button = dynamic_cast<TButton*>(sender)) {
+    if (button->OnClick) button->OnClick(button);
+  } else if (auto* box = dynamic_cast<TCheckBox*>(sender)) {
+    if (box->OnClick) box->OnClick(box);  // BS_AUTOCHECKBOX has already toggled
+  } else if (auto* item = dynamic_cast<TMenuItem*>(sender)) {
+    if (item->OnClick) item->OnClick(item);
+  }
+}
+
+LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  FormState* state = StateOf(window);
+  switch (message) {
+    case WM_COMMAND:
+      if (state && state->form) Command(*state->form, wparam, lparam);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (state && reinterpret_cast<HWND>(lparam) == state->filled) {
+        // The edit fields' colours: readable under every theme, high contrast included.
+        const HDC dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      }
+      break;
+    case WM_ACTIVATE:
+      if (!state) break;
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(window, focus)) state->focus = focus;
+      } else {
+        // The control chosen last, else the first in tab order.
+        HWND focus = state->focus && IsWindowVisible(state->focus) ? state->focus : state->first_in_tab_order;
+        if (focus) SetFocus(focus);
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      if (state && Application && Application->MainForm() == state->form) PostQuitMessage(0);
+      break;
+    case WM_NCDESTROY:
+      if (state) {
+        for (HFONT font : state->fonts) DeleteObject(font);
+        if (state->accelerators) DestroyAcceleratorTable(state->accelerators);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete state;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  // No C++ exception may unwind through Windows: whatever a handler lets
+  // escape is shown by the application-wide handler, and the loop goes on.
+  try {
+    return Handle(window, message, wparam, lparam);
+  } catch (...) {
+    if (Application) Application->ShowUncaught(std::current_exception());
+    return 0;
+  }
+}
+
+}  // namespace
+
+FormState* StateOf(HWND window) {
+  return reinterpret_cast<FormState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+HACCEL AcceleratorsOf(HWND window) {
+  const FormState* state = StateOf(window);
+  return state ? state->accelerators : nullptr;
+}
+
+void RegisterFormClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = FormProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hIcon = LoadIconW(window_class.hInstance, L"MAINICON");
+    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kFormClass;
+    return RegisterClassExW(&window_class) != 0;
+  }();
+  (void)registered;
+}
+
+}  // namespace ludoria::win32

@@ -1,0 +1,58 @@
+"""Runs Windows programs under 64-bit Wine in a private prefix, on an X
+server of their own, each with a deadline."""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Xvfb  # noqa: E402
+
+# Debian's wine wrapper execs a 32-bit loader, which this kernel cannot run.
+WINE64 = "/usr/lib/wine/wine64"
+
+
+class Wine:
+    def __init__(self, prefix, display):
+        self.env = dict(os.environ, WINEPREFIX=os.path.abspath(prefix), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            # Once per prefix, about 10 s; no Mono or Gecko dialogs.
+            subprocess.run([WINE64, "wineboot", "-i"], env=self.env, check=True, timeout=300,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=self.env, timeout=120)
+
+    def run(self, command, timeout=300, **kwargs):
+        return subprocess.run([WINE64] + command, env=self.env, timeout=timeout, **kwargs)
+
+    def start(self, command, **kwargs):
+        return subprocess.Popen([WINE64] + command, env=self.env, **kwargs)
+
+    def stop(self):
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env, timeout=60)
+
+
+def main():
+    """Usage: wine.py PREFIX PROGRAM.exe... : runs each, fails if any fails."""
+    prefix, programs = sys.argv[1], sys.argv[2:]
+    display = Xvfb()
+    failed = []
+    try:
+        wine = Wine(prefix, display)
+        try:
+            for program in programs:
+                print(f"--- {program} under Wine", flush=True)
+                result = wine.run([program], timeout=600)
+                if result.returncode != 0:
+                    failed.append(f"{program} (status {result.returncode})")
+        finally:
+            wine.stop()
+    finally:
+        display.stop()
+    if failed:
+        sys.exit("failed under Wine: " + ", ".join(failed))
+
+
+if __name__ == "__main__":
+    main()
