@@ -2,7 +2,8 @@
 # Cross-builds Ludoria for Windows with MinGW-w64 and tests it under Wine:
 # the 32-bit program (the deliverable) is built, packaged and inspected; the
 # same sources built for x86-64 run the engine and window tests, since this
-# kernel cannot execute 32-bit x86 code.
+# kernel cannot execute 32-bit x86 code. Run the end-to-end suite alone with
+# /usr/bin/python3 tests/windows/test_windows_e2e.py build-win-x86_64
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -29,6 +30,9 @@ ls -l "$scratch/ludoria.exe"
 deadline 120 /usr/bin/python3 tests/packaging/check_windows_resources.py --exe "$scratch/ludoria.exe" \
   i686-w64-mingw32-objdump
 
-echo "--- tests under Wine"
+echo "--- engine and window tests under Wine"
 deadline 1800 /usr/bin/python3 tests/windows/wine.py build-win-x86_64/wineprefix \
   build-win-x86_64/engine/engine_tests.exe build-win-x86_64/tests/window/dice_form_test.exe
+
+echo "--- end to end under Wine: the real ludoria.exe, X input, a probe process"
+deadline 1800 /usr/bin/python3 tests/windows/test_windows_e2e.py build-win-x86_64

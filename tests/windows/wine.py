@@ -1,7 +1,9 @@
 """Runs Windows programs under 64-bit Wine in a private prefix, on an X
 server of their own, each with a deadline."""
 
+import glob
 import os
+import shutil
 import subprocess
 import sys
 
@@ -10,6 +12,11 @@ from harness import Xvfb  # noqa: E402
 
 # Debian's wine wrapper execs a 32-bit loader, which this kernel cannot run.
 WINE64 = "/usr/lib/wine/wine64"
+# Wine's own fonts, MS Sans Serif among them (Debian package fonts-wine). Wine
+# reads fonts from the prefix's C:\windows\Fonts and fontconfig's folders,
+# and neither holds these, so without them "MS Sans Serif" falls back to
+# Liberation Sans.
+WINE_FONTS = "/usr/share/wine/fonts"
 
 
 class Wine:
@@ -21,6 +28,13 @@ class Wine:
             # Once per prefix, about 10 s; no Mono or Gecko dialogs.
             subprocess.run([WINE64, "wineboot", "-i"], env=self.env, check=True, timeout=300,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+        wine_fonts = glob.glob(os.path.join(WINE_FONTS, "*"))
+        if not wine_fonts:
+            raise RuntimeError(f"Wine's fonts are missing from {WINE_FONTS} (package fonts-wine)")
+        for font in wine_fonts:
+            if not os.path.exists(os.path.join(fonts, os.path.basename(font))):
+                shutil.copy(font, fonts)
         subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=self.env, timeout=120)
 
     def run(self, command, timeout=300, **kwargs):

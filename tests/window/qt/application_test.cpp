@@ -25,8 +25,6 @@ class ApplicationTest : public QObject {
 
  private slots:
   void init() { RandomSource.SetClock(PinnedClock); }
-  void exceptionBoxAppendsAFullStop_data();
-  void exceptionBoxAppendsAFullStop();
   void exceptionBoxHasTheStopIconAndTheTitle();
   void handlerExceptionIsShownAndTheLoopGoesOn();
   void startUpShowsTheMainWindowAndReturnsZero();
@@ -35,27 +33,6 @@ class ApplicationTest : public QObject {
   void startUpFailureIsShownThenReturnsZero_data();
   void startUpFailureIsShownThenReturnsZero();
 };
-
-void ApplicationTest::exceptionBoxAppendsAFullStop_data() {
-  QTest::addColumn<QString>("message");
-  QTest::addColumn<QString>("shown");
-  QTest::newRow("empty") << "" << "";
-  QTest::newRow("letter") << "Bad value" << "Bad value.";
-  QTest::newRow("digit") << "Code 7" << "Code 7.";
-  QTest::newRow("full stop") << "Done." << "Done.";
-  QTest::newRow("ellipsis") << "Wait..." << "Wait...";
-  QTest::newRow("before full stop") << "Stop!" << "Stop!";
-  QTest::newRow("hyphen sorts before") << "a-" << "a-";
-  QTest::newRow("slash sorts after") << "a/" << "a/.";
-  QTest::newRow("space") << "a " << "a ";
-  QTest::newRow("not ascii") << "Fehler ä" << "Fehler ä.";
-}
-
-void ApplicationTest::exceptionBoxAppendsAFullStop() {
-  QFETCH(QString, message);
-  QFETCH(QString, shown);
-  QCOMPARE(QString::fromStdString(ExceptionBoxText(message.toStdString())), shown);
-}
 
 void ApplicationTest::exceptionBoxHasTheStopIconAndTheTitle() {
   TApplication application;

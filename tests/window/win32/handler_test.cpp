@@ -1,0 +1,58 @@
+// The Win32 window procedure: an exception escaping a handler never unwinds
+// through Windows; the application-wide handler shows it and the loop goes on.
+#include <gtest/gtest.h>
+
+#include "application.h"
+#include "exceptions.h"
+#include "form_fixture.h"
+#include "handle.h"
+
+namespace ludoria::testing {
+namespace {
+
+// What Windows sends when the button is clicked.
+void ClickAsWindowsDoes(const TForm& form, const TButton& button) {
+  SendMessageW(form.NativeHandle()->window, WM_COMMAND,
+               MAKEWPARAM(button.NativeHandle()->id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(button.NativeHandle()->window));
+}
+
+TEST(WindowProcedure, HandlerExceptionIsShownAndTheLoopGoesOn) {
+  Application->SetTitle("Ludoria");
+  const auto form = CreateMainWindow(1);
+  BoxRecorder boxes;
+  int clicks = 0;
+  form->btnRoll->OnClick = [&clicks](TObject*) {
+    ++clicks;
+    throw Exception("The handler failed");
+  };
+  ClickAsWindowsDoes(*form, *form->btnRoll);
+  ClickAsWindowsDoes(*form, *form->btnRoll);
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(boxes.Seen().size(), 2u);
+  EXPECT_EQ(boxes.Seen()[0].text, "The handler failed.");
+  EXPECT_EQ(boxes.Seen()[0].caption, "Ludoria");
+  EXPECT_EQ(boxes.Seen()[0].flags, MB_OK | MB_ICONSTOP);
+
+  // A message posted after the failures is still dispatched.
+  form->btnRoll->OnClick = [&form](TObject* sender) { form->btnRollClick(sender); };
+  form->edNumberOfSides->SetText("6");
+  form->edNumberOfDice->SetText("3");
+  PostMessageW(form->NativeHandle()->window, WM_COMMAND,
+               MAKEWPARAM(form->btnRoll->NativeHandle()->id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(form->btnRoll->NativeHandle()->window));
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  EXPECT_EQ(form->lblTotal->Caption(), "13");
+}
+
+TEST(WindowProcedure, EnterInAFieldSendsIdOkAndRollsNothing) {
+  const auto form = CreateMainWindow(1);
+  BoxRecorder boxes;  // a roll of the empty fields would be refused with a box
+  SendMessageW(form->NativeHandle()->window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(boxes.Seen().empty());
+  EXPECT_EQ(form->lblTotal->Caption(), "");
+}
+
+}  // namespace
+}  // namespace ludoria::testing

@@ -1,0 +1,253 @@
+"""End-to-end under Wine: the real ludoria.exe (x86-64 build) on Xvfb, typed
+at and clicked with real X input, read by a separate Win32 probe process.
+Usage: test_windows_e2e.py BUILD_DIR [unittest args]"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from dice_model import rolls  # noqa: E402
+from harness import Keyboard, Xvfb, faketime_library, wait_until  # noqa: E402
+from wine import Wine  # noqa: E402
+from Xlib import X, display as xdisplay  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
+CLOCK = 1_765_800_000
+CAPTION = "Ludoria v 1.0"
+REFUSAL = "Enter Whole Numbers Only Please..."
+# Where the design puts each control, in the client area.
+PLACES = {"sides": (176, 21), "dice": (176, 69), "bonus": (176, 125), "check": (12, 126),
+          "roll": (89, 250), "total": (84, 211)}
+
+
+class Ludoria:
+    """One run of ludoria.exe under Wine, driven through X and read by the probe."""
+
+    def __init__(self, wine, display):
+        self.wine = wine
+        env = dict(wine.env, LD_PRELOAD=faketime_library(), TZ="UTC",
+                   FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(CLOCK)),
+                   FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_NO_CACHE="1")
+        self.process = subprocess.Popen(["/usr/lib/wine/wine64", os.path.join(BUILD, "app", "ludoria.exe")],
+                                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.x = xdisplay.Display(display.name)
+            self.keyboard = Keyboard(self.x)
+            self.state = wait_until(lambda: self.read(), "the window, read by the probe", timeout=60)
+            self.xwindow = wait_until(lambda: self.x_window_named(CAPTION), "the X window")
+        except BaseException:
+            self.process.kill()  # no stray program left behind by a failed start
+            self.process.wait(timeout=30)
+            raise
+        self.focus(self.xwindow)
+
+    def probe(self, *arguments):
+        run = self.wine.run([os.path.join(BUILD, "tests", "windows", "window_probe.exe"), *arguments],
+                            capture_output=True, text=True, timeout=60)
+        lines = run.stdout.strip().splitlines()
+        result = json.loads(lines[-1]) if lines else {"error": "no output"}
+        return None if "error" in result else result
+
+    def read(self):
+        state = self.probe("read")
+        if state is None or not state["visible"]:  # found before it was built and shown
+            return None
+        state["at"] = {tuple(c["bounds"][:2]): c for c in state["controls"]}
+        return state
+
+    def control(self, name, state=None):
+        return (state or self.read())["at"][PLACES[name]]
+
+    def text(self, name):
+        return self.control(name)["text"]
+
+    def focused(self):
+        state = self.read()
+        return next((name for name, place in PLACES.items()
+                     if state["at"][place]["id"] == state["focus"]), None)
+
+    def x_window_named(self, title):
+        name = self.x.intern_atom("_NET_WM_NAME")
+        utf8 = self.x.intern_atom("UTF8_STRING")
+
+        def search(window):
+            try:
+                prop = window.get_full_property(name, utf8)
+                viewable = window.get_attributes().map_state == X.IsViewable
+            except Exception:
+                return None
+            if prop is not None and prop.value.decode() == title and viewable:
+                return window
+            for child in window.query_tree().children:
+                hit = search(child)
+                if hit is not None:
+                    return hit
+            return None
+        return search(self.x.screen().root)
+
+    def focus(self, xwindow):
+        """Without a window manager, Wine's windows get the keyboard only this way."""
+        xwindow.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.x.sync()
+
+    def click(self, name):
+        left, top, width, height = self.control(name)["screen"]
+        xtest.fake_input(self.x, X.MotionNotify, x=left + width // 2, y=top + height // 2)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+
+    def type(self, text):
+        self.keyboard.type(text)
+
+    def press(self, key, modifiers=()):
+        self.keyboard.press(key, modifiers)
+
+    def dismiss_box(self, caption):
+        """Reads the box, then presses Enter on it as a person would."""
+        box = wait_until(lambda: self.probe("box", caption), f"the box {caption!r}")
+        self.focus(wait_until(lambda: self.x_window_named(caption), "the box's X window"))
+        self.press("Return")
+        wait_until(lambda: self.x_window_named(caption) is None, "the box to close")
+        self.focus(self.xwindow)
+        return box
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not exit") from None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=30)
+        self.x.close()
+
+
+class WindowsEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Xvfb()
+        cls.wine = Wine(os.path.join(BUILD, "wineprefix"), cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.stop()
+        cls.display.stop()
+
+    def start(self):
+        app = Ludoria(self.wine, self.display)
+        self.addCleanup(app.stop)
+        return app
+
+    def test_starts_as_designed_with_focus_in_the_sides_field(self):
+        app = self.start()
+        state = app.state
+        self.assertEqual(state["caption"], CAPTION)
+        self.assertEqual(state["bounds"], [236, 119, 242, 336])
+        self.assertEqual(app.control("sides", state)["text"], "")
+        self.assertEqual(app.control("dice", state)["text"], "")
+        self.assertEqual(app.control("bonus", state)["text"], "0")
+        self.assertFalse(app.control("bonus", state)["visible"])
+        self.assertFalse(app.control("check", state)["checked"])
+        self.assertEqual(app.control("total", state)["text"], "")
+        wait_until(lambda: app.focused() == "sides", "the focus in the sides field")
+
+    def test_typed_rolls_show_the_predicted_totals(self):
+        app = self.start()
+        first, second = rolls(CLOCK, 999, 3, times=2)
+        app.type("999\t3")
+        app.click("roll")
+        wait_until(lambda: app.text("total") == first, f"the total {first}")
+        app.click("roll")
+        wait_until(lambda: app.text("total") == second, f"the total {second}")
+
+    def test_refusal_box_is_closed_as_a_person_would_and_leaves_the_total(self):
+        app = self.start()
+        app.click("roll")  # both fields empty
+        box = app.dismiss_box("Invalid Data Entered")
+        self.assertIn(REFUSAL, box["texts"])
+        self.assertEqual(box["buttons"], ["OK"])
+        self.assertFalse(box["icon"])
+        self.assertFalse(box["owner_enabled"], "the main window takes no input meanwhile")
+        self.assertEqual(app.text("total"), "")
+        wait_until(lambda: app.read()["active"], "the main window active again")
+
+    def test_bonus_field_and_tab_order_through_the_keyboard(self):
+        app = self.start()
+        app.type("6\t3\t")
+        wait_until(lambda: app.focused() == "check", "Tab skips the hidden bonus field")
+        app.press("space")
+        wait_until(lambda: app.control("bonus")["visible"], "the bonus field shown")
+        self.assertEqual(app.text("bonus"), "")
+        app.press("Tab", ["Shift_L"])
+        wait_until(lambda: app.focused() == "bonus", "Shift+Tab onto the bonus field")
+        app.type("-2\t\t")
+        wait_until(lambda: app.focused() == "roll", "the focus on Roll")
+        app.press("space")
+        expected = rolls(CLOCK, 6, 3, bonus=-2)[0]
+        wait_until(lambda: app.text("total") == expected, f"the total {expected}")
+
+    def test_fields_hold_three_characters_typed_or_pasted(self):
+        app = self.start()
+        app.type("12345\t")
+        wait_until(lambda: app.focused() == "dice", "the focus on the dice field")
+        self.assertEqual(app.text("sides"), "123")
+        self.assertIsNotNone(app.probe("clipboard", "-9876"))
+        app.press("v", ["Control_L"])
+        wait_until(lambda: app.text("dice") == "-98", "the pasted text, cut to three characters")
+
+    def test_enter_does_not_roll_and_ctrl_r_changes_nothing(self):
+        app = self.start()
+        app.type("6\t3\n")
+        app.press("r", ["Control_L"])
+        app.press("Tab")  # handled after the keys before it
+        wait_until(lambda: app.focused() == "check", "the focus on the check box")
+        self.assertEqual(app.text("total"), "")
+        self.assertIsNone(app.probe("box", "Invalid Data Entered"))
+
+    def test_options_roll_and_reseed(self):
+        app = self.start()
+        first, second = rolls(CLOCK, 999, 2, times=2)
+        app.type("999\t2")
+        for expected in (first, second):
+            app.press("o", ["Alt_L"])
+            app.press("r")
+            wait_until(lambda: app.text("total") == expected, f"the total {expected}")
+        app.press("r", ["Control_L"])  # the same frozen second: the same sequence again
+        app.press("o", ["Alt_L"])
+        app.press("r")
+        wait_until(lambda: app.text("total") == first, "the first total again")
+
+    def test_file_exit_ends_with_status_zero(self):
+        app = self.start()
+        app.press("f", ["Alt_L"])
+        app.press("x")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_closing_the_window_ends_with_status_zero(self):
+        app = self.start()
+        self.assertIsNotNone(app.probe("close"))
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_start_up_show_state(self):
+        exe = os.path.join(BUILD, "app", "ludoria.exe")
+        for state, zoomed, iconic in (("normal", False, False), ("maximized", True, False),
+                                      ("minnoactive", False, True)):
+            with self.subTest(state=state):
+                probe = os.path.join(BUILD, "tests", "windows", "window_probe.exe")
+                run = self.wine.run([probe, "start", exe, state], capture_output=True, text=True,
+                                    timeout=120)
+                result = json.loads(run.stdout.strip().splitlines()[-1])
+                self.assertEqual(result, {"zoomed": zoomed, "iconic": iconic, "exit": 0})
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

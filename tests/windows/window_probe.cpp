@@ -1,0 +1,215 @@
+// Reads, from a separate process, what Ludoria's window shows under Windows
+// (or Wine), and starts it with a given show state. Prints one JSON object.
+//   window_probe read                      the main window and its controls
+//   window_probe box CAPTION               a message box: its texts and buttons
+//   window_probe clipboard TEXT            puts TEXT on the clipboard
+//   window_probe close                     posts WM_CLOSE, as the close box does
+//   window_probe start EXE normal|maximized|minnoactive
+//                                          starts EXE so, reports the window's
+//                                          state, closes it and reports its exit status
+// Every wait has a deadline; a miss exits with status 2.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::printf("{\"error\": \"%s\"}\n", what);
+  std::exit(2);
+}
+
+constexpr DWORD kDeadlineMs = 20000;
+const wchar_t kCaption[] = L"Ludoria v 1.0";
+
+std::string Json(const std::wstring& text) {
+  std::string out = "\"";
+  for (wchar_t c : text) {
+    if (c == L'"' || c == L'\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c > 0x7E) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// Asks the window itself, with a deadline: GetWindowText would read only the
+// caption that Windows keeps for another process's window, not a field's text.
+LRESULT Ask(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result)) {
+    Fail("the window did not answer");
+  }
+  return static_cast<LRESULT>(result);
+}
+
+std::wstring Text(HWND window) {
+  wchar_t buffer[512] = {};
+  Ask(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t buffer[64] = {};
+  GetClassNameW(window, buffer, 64);
+  return buffer;
+}
+
+HWND AwaitWindow(const wchar_t* window_class, const wchar_t* caption, DWORD process = 0) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kDeadlineMs) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, window_class, caption); window;
+         window = FindWindowExW(nullptr, window, window_class, caption)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (!process || owner == process) return window;
+    }
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+std::string Rect(HWND window, HWND relative_to) {
+  RECT at;
+  GetWindowRect(window, &at);
+  if (relative_to) MapWindowPoints(HWND_DESKTOP, relative_to, reinterpret_cast<POINT*>(&at), 2);
+  char out[96];
+  std::snprintf(out, sizeof out, "[%ld, %ld, %ld, %ld]", at.left, at.top, at.right - at.left,
+                at.bottom - at.top);
+  return out;
+}
+
+int Read() {
+  HWND window = AwaitWindow(nullptr, kCaption);
+  if (!window) Fail("no main window");
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui);
+  RECT client;
+  GetClientRect(window, &client);
+  std::printf("{\"caption\": %s, \"visible\": %s, \"bounds\": %s, \"client\": [%ld, %ld], "
+              "\"zoomed\": %s, \"iconic\": %s, \"focus\": %d, \"active\": %s, \"controls\": [",
+              Json(Text(window)).c_str(), IsWindowVisible(window) ? "true" : "false",
+              Rect(window, nullptr).c_str(), client.right, client.bottom,
+              IsZoomed(window) ? "true" : "false", IsIconic(window) ? "true" : "false",
+              gui.hwndFocus ? GetDlgCtrlID(gui.hwndFocus) : 0,
+              gui.hwndActive == window ? "true" : "false");
+  bool first = true;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    std::printf("%s{\"id\": %d, \"class\": %s, \"text\": %s, \"visible\": %s, \"bounds\": %s, "
+                "\"screen\": %s, \"limit\": %ld, \"checked\": %s}",
+                first ? "" : ", ", GetDlgCtrlID(child), Json(ClassOf(child)).c_str(),
+                Json(Text(child)).c_str(), (style & WS_VISIBLE) ? "true" : "false",
+                Rect(child, window).c_str(), Rect(child, nullptr).c_str(),
+                static_cast<long>(Ask(child, EM_GETLIMITTEXT)),
+                Ask(child, BM_GETCHECK) == BST_CHECKED ? "true" : "false");
+    first = false;
+  }
+  std::printf("]}\n");
+  return 0;
+}
+
+int Box(const wchar_t* caption) {
+  HWND box = AwaitWindow(L"#32770", caption);
+  if (!box) Fail("no message box");
+  std::printf("{\"caption\": %s, \"texts\": [", Json(Text(box)).c_str());
+  std::vector<std::wstring> buttons;
+  bool first = true, icon = false;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring kind = ClassOf(child);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+      if (style & WS_VISIBLE) buttons.push_back(Text(child));
+    } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
+      if ((style & SS_TYPEMASK) == SS_ICON) {  // shown, and holding an icon
+        icon = icon || ((style & WS_VISIBLE) && Ask(child, STM_GETICON) != 0);
+      } else if (!Text(child).empty()) {
+        std::printf("%s%s", first ? "" : ", ", Json(Text(child)).c_str());
+        first = false;
+      }
+    }
+  }
+  std::printf("], \"buttons\": [");
+  for (std::size_t i = 0; i < buttons.size(); ++i) std::printf("%s%s", i ? ", " : "", Json(buttons[i]).c_str());
+  std::printf("], \"icon\": %s, \"owner_enabled\": %s}\n", icon ? "true" : "false",
+              IsWindowEnabled(GetWindow(box, GW_OWNER)) ? "true" : "false");
+  return 0;
+}
+
+int Clipboard(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(memory), text, size);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) Fail("the clipboard is busy");
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, memory);
+  CloseClipboard();
+  std::printf("{\"clipboard\": true}\n");
+  return 0;
+}
+
+int Close() {
+  HWND window = AwaitWindow(nullptr, kCaption);
+  if (!window) Fail("no main window");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  std::printf("{\"closed\": true}\n");
+  return 0;
+}
+
+int Start(const char* exe, const char* state) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = std::strcmp(state, "maximized") == 0     ? SW_SHOWMAXIMIZED
+                        : std::strcmp(state, "minnoactive") == 0 ? SW_SHOWMINNOACTIVE
+                                                                 : SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  std::string command = std::string("\"") + exe + "\"";
+  if (!CreateProcessA(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    Fail("CreateProcess failed");
+  }
+  HWND window = nullptr;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kDeadlineMs) {  // found, and shown
+    window = AwaitWindow(nullptr, kCaption, process.dwProcessId);
+    if (window && IsWindowVisible(window)) break;
+    Sleep(20);
+  }
+  if (!window || !IsWindowVisible(window)) Fail("the window did not show");
+  std::printf("{\"zoomed\": %s, \"iconic\": %s, ", IsZoomed(window) ? "true" : "false",
+              IsIconic(window) ? "true" : "false");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.hProcess, kDeadlineMs) != WAIT_OBJECT_0) Fail("the program did not exit");
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  std::printf("\"exit\": %lu}\n", status);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "read") return Read();
+  if (command == "box" && argc > 2) {
+    std::wstring caption(argv[2], argv[2] + std::strlen(argv[2]));
+    return Box(caption.c_str());
+  }
+  if (command == "clipboard" && argc > 2) return Clipboard(argv[2]);
+  if (command == "close") return Close();
+  if (command == "start" && argc > 3) return Start(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: window_probe read|box CAPTION|clipboard TEXT|close|start EXE STATE\n");
+  return 64;
+}
