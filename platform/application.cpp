@@ -3,10 +3,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace ludoria {
 
 TApplication* Application = nullptr;
+
+TApplication::TApplication() {
+  if (Application) throw std::logic_error("only one application object may exist");
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  forms_.clear();  // the windows go before the toolkit
+  toolkit_.reset();
+  Application = nullptr;
+}
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (!main_form_) main_form_ = form.get();

@@ -101,7 +101,7 @@ class TApplication {
   int ShowMessageBox(const std::string& text, const std::string& caption, int flags);
 
   std::string title_;
-  std::unique_ptr<Toolkit> toolkit_;
+  std::shared_ptr<Toolkit> toolkit_;  // made, and released, by the back end
   std::vector<std::unique_ptr<TForm>> forms_;  // destroyed before the toolkit
   TForm* main_form_ = nullptr;
 };

@@ -55,8 +55,14 @@ class TForm : public TComponent {
   }
 
  private:
+  // The back end's part: the native window and controls.
   void Build(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
   TComponent* Add(std::unique_ptr<TComponent> component);
+  // The control of the layout's kind, not yet backed by a native one.
+  static std::unique_ptr<TControl> NewControl(const TControlLayout& layout);
+  // The method of that name; empty for an empty name. Throws
+  // std::logic_error if none is published.
+  static TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std::string& name);
 
   std::vector<std::unique_ptr<TComponent>> components_;
   TMainMenu* menu_ = nullptr;

@@ -1,6 +1,4 @@
 // The application object on Qt Widgets.
-#include <stdexcept>
-
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -16,20 +14,9 @@ struct TApplication::Toolkit {
   std::unique_ptr<QApplication> application;
 };
 
-TApplication::TApplication() {
-  if (Application) throw std::logic_error("only one application object may exist");
-  Application = this;
-}
-
-TApplication::~TApplication() {
-  forms_.clear();
-  toolkit_.reset();
-  Application = nullptr;
-}
-
 void TApplication::Initialize() {
   if (toolkit_) return;
-  auto toolkit = std::make_unique<Toolkit>();
+  auto toolkit = std::make_shared<Toolkit>();
   toolkit->application = StartToolkit([this](std::exception_ptr error) { ShowUncaught(error); });
   toolkit_ = std::move(toolkit);
   StartupShowState = TShowState::Normal;  // X11 and Wayland hand a program no start-up show state

@@ -90,28 +90,6 @@ QWidget* CreateWidget(const TControlLayout& layout, QWidget* client) {
   throw std::logic_error("unknown control kind");
 }
 
-std::unique_ptr<TControl> CreateControl(const TControlLayout& layout) {
-  switch (layout.Kind) {
-    case TControlKind::Label:
-      return std::make_unique<TLabel>(layout.Name);
-    case TControlKind::Edit:
-      return std::make_unique<TEdit>(layout.Name);
-    case TControlKind::CheckBox:
-      return std::make_unique<TCheckBox>(layout.Name);
-    case TControlKind::Button:
-      return std::make_unique<TButton>(layout.Name);
-  }
-  throw std::logic_error("unknown control kind");
-}
-
-TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std::string& name) {
-  if (name.empty()) return {};
-  for (const auto& method : methods) {
-    if (method.Name == name) return method.Method;
-  }
-  throw std::logic_error("the form publishes no method " + name);
-}
-
 template <class TNative>
 std::shared_ptr<TComponent::Handle> HandleOf(TNative* native) {
   return std::make_shared<TComponent::Handle>(TComponent::Handle{native});
@@ -130,11 +108,6 @@ TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods)
 }
 
 TForm::~TForm() { handle_.reset(); }
-
-TComponent* TForm::Add(std::unique_ptr<TComponent> component) {
-  components_.push_back(std::move(component));
-  return components_.back().get();
-}
 
 void TForm::Build(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods) {
   auto* window = static_cast<qt::FormWindow*>(qt::Window(this));
@@ -169,7 +142,7 @@ void TForm::Build(const TFormLayout& layout, const std::vector<TPublishedMethod>
     if (!item.Visible) widget->hide();
     if (item.TabOrder >= 0) tab_order.emplace_back(item.TabOrder, widget);
 
-    auto* control = static_cast<TControl*>(Add(CreateControl(item)));
+    auto* control = static_cast<TControl*>(Add(NewControl(item)));
     control->handle_ = HandleOf(widget);
     TNotifyEvent handler = MethodNamed(methods, item.OnClick);
     // The check box has changed its state by the time clicked is emitted.

@@ -1,6 +1,4 @@
 // The application object on the Win32 API.
-#include <stdexcept>
-
 #include "application.h"
 #include "form_window.h"
 
@@ -24,21 +22,10 @@ TShowState ShowStateFromSystem() {
 
 struct TApplication::Toolkit {};
 
-TApplication::TApplication() {
-  if (Application) throw std::logic_error("only one application object may exist");
-  Application = this;
-}
-
-TApplication::~TApplication() {
-  forms_.clear();
-  toolkit_.reset();
-  Application = nullptr;
-}
-
 void TApplication::Initialize() {
   if (toolkit_) return;
   win32::RegisterFormClass();
-  toolkit_ = std::make_unique<Toolkit>();
+  toolkit_ = std::make_shared<Toolkit>();
   StartupShowState = ShowStateFromSystem();
 }
 

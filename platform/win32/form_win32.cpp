@@ -68,28 +68,6 @@ HWND CreateControlWindow(const TControlLayout& item, HWND parent, UINT id) {
   return window;
 }
 
-std::unique_ptr<TControl> CreateControl(const TControlLayout& item) {
-  switch (item.Kind) {
-    case TControlKind::Label:
-      return std::make_unique<TLabel>(item.Name);
-    case TControlKind::Edit:
-      return std::make_unique<TEdit>(item.Name);
-    case TControlKind::CheckBox:
-      return std::make_unique<TCheckBox>(item.Name);
-    case TControlKind::Button:
-      return std::make_unique<TButton>(item.Name);
-  }
-  throw std::logic_error("unknown control kind");
-}
-
-TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std::string& name) {
-  if (name.empty()) return {};
-  for (const auto& method : methods) {
-    if (method.Name == name) return method.Method;
-  }
-  throw std::logic_error("the form publishes no method " + name);
-}
-
 // "Ctrl+R" and the like, as a menu shows a shortcut beside its item.
 std::wstring ShortCutText(TShortCut code) {
   std::wstring text;
@@ -122,11 +100,6 @@ TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods) :
 
 TForm::~TForm() { handle_.reset(); }
 
-TComponent* TForm::Add(std::unique_ptr<TComponent> component) {
-  components_.push_back(std::move(component));
-  return components_.back().get();
-}
-
 void TForm::Build(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods) {
   HWND window = handle_->window;
   FormState& state = *win32::StateOf(window);
@@ -148,7 +121,7 @@ void TForm::Build(const TFormLayout& layout, const std::vector<TPublishedMethod>
     if (item.Color == TColor::clWindow) state.filled = control;
     if (item.TabOrder >= 0) tab_order.emplace_back(item.TabOrder, control);
 
-    auto* added = static_cast<TControl*>(Add(CreateControl(item)));
+    auto* added = static_cast<TControl*>(Add(NewControl(item)));
     added->handle_ = std::make_shared<Handle>(Handle{.window = control, .id = id});
     TNotifyEvent handler = MethodNamed(methods, item.OnClick);
     if (auto* box = dynamic_cast<TCheckBox*>(added)) {

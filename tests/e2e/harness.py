@@ -46,6 +46,29 @@ def wait_until(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
     raise Timeout(f"timed out waiting for {what}" + (f" ({last_error!r})" if last_error else ""))
 
 
+def find_x_window(x, title):
+    """The viewable X window whose _NET_WM_NAME is title, or None."""
+    wm_name = x.intern_atom("_NET_WM_NAME")
+    utf8 = x.intern_atom("UTF8_STRING")
+
+    def search(window):
+        try:
+            prop = window.get_full_property(wm_name, utf8)
+            attributes = window.get_attributes()
+        except Exception:
+            return None
+        if prop is not None and prop.value.decode() == title and \
+                attributes.map_state == X.IsViewable:
+            return window
+        for child in window.query_tree().children:
+            hit = search(child)
+            if hit is not None:
+                return hit
+        return None
+
+    return search(x.screen().root)
+
+
 class Xvfb:
     """An X server on a free display, found by -displayfd rather than guessed."""
 
@@ -247,25 +270,7 @@ class Ludoria:
     # --- X input ---------------------------------------------------------------
 
     def x_window_named(self, title):
-        wm_name = self.x.intern_atom("_NET_WM_NAME")
-        utf8 = self.x.intern_atom("UTF8_STRING")
-
-        def search(window):
-            try:
-                prop = window.get_full_property(wm_name, utf8)
-                attributes = window.get_attributes()
-            except Exception:
-                return None
-            if prop is not None and prop.value.decode() == title and \
-                    attributes.map_state == X.IsViewable:
-                return window
-            for child in window.query_tree().children:
-                hit = search(child)
-                if hit is not None:
-                    return hit
-            return None
-
-        return search(self.x.screen().root)
+        return find_x_window(self.x, title)
 
     def window_icon_sizes(self):
         """The sizes of the images in the main window's _NET_WM_ICON."""

@@ -12,7 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from dice_model import rolls  # noqa: E402
-from harness import Keyboard, Xvfb, faketime_library, wait_until  # noqa: E402
+from harness import Keyboard, Xvfb, faketime_library, find_x_window, wait_until  # noqa: E402
 from wine import Wine  # noqa: E402
 from Xlib import X, display as xdisplay  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
@@ -23,7 +23,8 @@ CAPTION = "Ludoria v 1.0"
 REFUSAL = "Enter Whole Numbers Only Please..."
 # Where the design puts each control, in the client area.
 PLACES = {"sides": (176, 21), "dice": (176, 69), "bonus": (176, 125), "check": (12, 126),
-          "roll": (89, 250), "total": (84, 211)}
+          "roll": (89, 250), "total": (84, 211), "label1": (12, 22), "label2": (12, 78),
+          "label3": (99, 171)}
 
 
 class Ludoria:
@@ -31,6 +32,7 @@ class Ludoria:
 
     def __init__(self, wine, display):
         self.wine = wine
+        self.await_no_window()  # so that the probe reads this run's window and no other
         env = dict(wine.env, LD_PRELOAD=faketime_library(), TZ="UTC",
                    FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(CLOCK)),
                    FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_NO_CACHE="1")
@@ -54,6 +56,10 @@ class Ludoria:
         result = json.loads(lines[-1]) if lines else {"error": "no output"}
         return None if "error" in result else result
 
+    def await_no_window(self):
+        wait_until(lambda: (self.probe("count") or {}).get("count") == 0,
+                   "no main window left from an earlier run", timeout=60)
+
     def read(self):
         state = self.probe("read")
         if state is None or not state["visible"]:  # found before it was built and shown
@@ -73,23 +79,7 @@ class Ludoria:
                      if state["at"][place]["id"] == state["focus"]), None)
 
     def x_window_named(self, title):
-        name = self.x.intern_atom("_NET_WM_NAME")
-        utf8 = self.x.intern_atom("UTF8_STRING")
-
-        def search(window):
-            try:
-                prop = window.get_full_property(name, utf8)
-                viewable = window.get_attributes().map_state == X.IsViewable
-            except Exception:
-                return None
-            if prop is not None and prop.value.decode() == title and viewable:
-                return window
-            for child in window.query_tree().children:
-                hit = search(child)
-                if hit is not None:
-                    return hit
-            return None
-        return search(self.x.screen().root)
+        return find_x_window(self.x, title)
 
     def focus(self, xwindow):
         """Without a window manager, Wine's windows get the keyboard only this way."""
@@ -128,6 +118,7 @@ class Ludoria:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=30)
+        self.await_no_window()
         self.x.close()
 
 
@@ -158,6 +149,10 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertFalse(app.control("bonus", state)["visible"])
         self.assertFalse(app.control("check", state)["checked"])
         self.assertEqual(app.control("total", state)["text"], "")
+        # In the design's own font the captions take exactly the design's sizes.
+        self.assertEqual(app.control("label1", state)["bounds"], [12, 22, 81, 13])
+        self.assertEqual(app.control("label2", state)["bounds"], [12, 78, 77, 13])
+        self.assertEqual(app.control("label3", state)["bounds"], [99, 171, 55, 29])
         wait_until(lambda: app.focused() == "sides", "the focus in the sides field")
 
     def test_typed_rolls_show_the_predicted_totals(self):

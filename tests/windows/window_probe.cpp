@@ -1,6 +1,7 @@
 // Reads, from a separate process, what Ludoria's window shows under Windows
 // (or Wine), and starts it with a given show state. Prints one JSON object.
 //   window_probe read                      the main window and its controls
+//   window_probe count                     how many main windows there are
 //   window_probe box CAPTION               a message box: its texts and buttons
 //   window_probe clipboard TEXT            puts TEXT on the clipboard
 //   window_probe close                     posts WM_CLOSE, as the close box does
@@ -147,6 +148,17 @@ int Box(const wchar_t* caption) {
   return 0;
 }
 
+// How many main windows exist: the tests start each program alone.
+int Count() {
+  int count = 0;
+  for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, kCaption); window;
+       window = FindWindowExW(nullptr, window, nullptr, kCaption)) {
+    ++count;
+  }
+  std::printf("{\"count\": %d}\n", count);
+  return 0;
+}
+
 int Clipboard(const char* text) {
   const std::size_t size = std::strlen(text) + 1;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
@@ -203,6 +215,7 @@ int Start(const char* exe, const char* state) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "read") return Read();
+  if (command == "count") return Count();
   if (command == "box" && argc > 2) {
     std::wstring caption(argv[2], argv[2] + std::strlen(argv[2]));
     return Box(caption.c_str());

@@ -24,6 +24,10 @@ class Wine:
         self.env = dict(os.environ, WINEPREFIX=os.path.abspath(prefix), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display.name)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # Whatever an earlier run left in this prefix goes first: its windows
+        # would answer the probe.
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not os.path.exists(os.path.join(prefix, "system.reg")):
             # Once per prefix, about 10 s; no Mono or Gecko dialogs.
             subprocess.run([WINE64, "wineboot", "-i"], env=self.env, check=True, timeout=300,

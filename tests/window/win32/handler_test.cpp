@@ -1,5 +1,7 @@
 // The Win32 window procedure: an exception escaping a handler never unwinds
 // through Windows; the application-wide handler shows it and the loop goes on.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "application.h"
@@ -52,6 +54,23 @@ TEST(WindowProcedure, EnterInAFieldSendsIdOkAndRollsNothing) {
   SendMessageW(form->NativeHandle()->window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_TRUE(boxes.Seen().empty());
   EXPECT_EQ(form->lblTotal->Caption(), "");
+}
+
+TEST(Menu, ShowsItsItemsWithTheShortcutBesideReSeed) {
+  const auto form = CreateMainWindow();
+  HMENU bar = GetMenu(form->NativeHandle()->window);
+  ASSERT_NE(bar, nullptr);
+  const auto text = [](HMENU menu, UINT position) {
+    wchar_t buffer[64] = {};
+    GetMenuStringW(menu, position, buffer, 64, MF_BYPOSITION);
+    return std::wstring(buffer);
+  };
+  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  EXPECT_EQ(text(bar, 0), L"&File");
+  EXPECT_EQ(text(bar, 1), L"&Options");
+  EXPECT_EQ(text(GetSubMenu(bar, 0), 0), L"E&xit");
+  EXPECT_EQ(text(GetSubMenu(bar, 1), 0), L"&Roll");
+  EXPECT_EQ(text(GetSubMenu(bar, 1), 1), L"Re&Seed\tCtrl+R");
 }
 
 }  // namespace
