@@ -1,5 +1,6 @@
 // The application object on the Win32 API.
 #include "application.h"
+#include "application_window.h"
 #include "form_window.h"
 
 namespace ludoria {
@@ -25,6 +26,7 @@ struct TApplication::Toolkit {};
 void TApplication::Initialize() {
   if (toolkit_) return;
   win32::RegisterFormClass();
+  win32::CreateApplicationWindow();
   toolkit_ = std::make_shared<Toolkit>();
   StartupShowState = ShowStateFromSystem();
 }
@@ -35,6 +37,12 @@ void TApplication::SetIdentity(const TApplicationIdentity&) {}
 void TApplication::Run() {
   if (!main_form_ || !toolkit_) return;
   HWND window = main_form_->NativeHandle()->window;
+  // The task-bar button: the application's window, captioned with the title.
+  if (HWND application = win32::ApplicationWindow()) {
+    SetWindowTextW(application, win32::Wide(title_).c_str());
+    ShowWindow(application, StartupShowState == TShowState::MinimizedNoActivate ? SW_SHOWMINNOACTIVE
+                                                                                 : SW_SHOWNOACTIVATE);
+  }
   switch (StartupShowState) {
     case TShowState::Maximized:
       ShowWindow(window, SW_SHOWMAXIMIZED);

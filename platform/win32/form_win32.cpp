@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "application.h"
+#include "application_window.h"
 #include "form.h"
 #include "form_window.h"
 
@@ -86,7 +87,8 @@ TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods) :
   const TRect& outer = layout.Bounds;  // CreateWindow takes outer bounds, frame included
   HWND window = CreateWindowExW(0, win32::kFormClass, Wide(layout.Caption).c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.Left, outer.Top, outer.Width,
-                                outer.Height, nullptr, nullptr, GetModuleHandleW(nullptr), state);
+                                outer.Height, win32::ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                                state);  // owned by the application's window, where there is one
   if (!window) {
     delete state;
     throw std::runtime_error("the window could not be created");

@@ -41,7 +41,7 @@ class Ludoria:
         try:
             self.x = xdisplay.Display(display.name)
             self.keyboard = Keyboard(self.x)
-            self.state = wait_until(lambda: self.read(), "the window, read by the probe", timeout=60)
+            self.state = wait_until(lambda: self.read(), "the window, read by the probe", timeout=120)
             self.xwindow = wait_until(lambda: self.x_window_named(CAPTION), "the X window")
         except BaseException:
             self.process.kill()  # no stray program left behind by a failed start
@@ -51,7 +51,7 @@ class Ludoria:
 
     def probe(self, *arguments):
         run = self.wine.run([os.path.join(BUILD, "tests", "windows", "window_probe.exe"), *arguments],
-                            capture_output=True, text=True, timeout=60)
+                            capture_output=True, text=True, timeout=30)
         lines = run.stdout.strip().splitlines()
         result = json.loads(lines[-1]) if lines else {"error": "no output"}
         return None if "error" in result else result
@@ -142,6 +142,12 @@ class WindowsEndToEnd(unittest.TestCase):
         app = self.start()
         state = app.state
         self.assertEqual(state["caption"], CAPTION)
+        # The task-bar button is the application's window's: unowned, shown,
+        # captioned with the title; the main window is owned by it, so has none.
+        self.assertEqual(state["owner"], "Ludoria")
+        self.assertTrue(state["owner_visible"])
+        self.assertFalse(state["owner_owned"])
+        self.assertFalse(state["appwindow"])
         self.assertEqual(state["bounds"], [236, 119, 242, 336])
         self.assertEqual(app.control("sides", state)["text"], "")
         self.assertEqual(app.control("dice", state)["text"], "")

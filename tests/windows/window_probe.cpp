@@ -98,7 +98,12 @@ int Read() {
   GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui);
   RECT client;
   GetClientRect(window, &client);
-  std::printf("{\"caption\": %s, \"visible\": %s, \"bounds\": %s, \"client\": [%ld, %ld], "
+  const HWND owner = GetWindow(window, GW_OWNER);
+  std::printf("{\"owner\": %s, \"owner_visible\": %s, \"owner_owned\": %s, \"appwindow\": %s, ",
+              owner ? Json(Text(owner)).c_str() : "null", owner && IsWindowVisible(owner) ? "true" : "false",
+              owner && GetWindow(owner, GW_OWNER) ? "true" : "false",
+              (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW) ? "true" : "false");
+  std::printf("\"caption\": %s, \"visible\": %s, \"bounds\": %s, \"client\": [%ld, %ld], "
               "\"zoomed\": %s, \"iconic\": %s, \"focus\": %d, \"active\": %s, \"controls\": [",
               Json(Text(window)).c_str(), IsWindowVisible(window) ? "true" : "false",
               Rect(window, nullptr).c_str(), client.right, client.bottom,

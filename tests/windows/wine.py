@@ -39,7 +39,9 @@ class Wine:
         for font in wine_fonts:
             if not os.path.exists(os.path.join(fonts, os.path.basename(font))):
                 shutil.copy(font, fonts)
-        subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=self.env, timeout=120)
+        # Started once here, so that no test waits on Wine's own start-up.
+        subprocess.run([WINE64, "cmd", "/c", "exit"], env=self.env, timeout=300,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def run(self, command, timeout=300, **kwargs):
         return subprocess.run([WINE64] + command, env=self.env, timeout=timeout, **kwargs)
