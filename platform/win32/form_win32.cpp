@@ -140,6 +140,16 @@ void TForm::Build(const TFormLayout& layout, const std::vector<TPublishedMethod>
     SetWindowPos(it->second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   if (!tab_order.empty()) state.focus = state.first_in_tab_order = tab_order.front().second;
+  // A screen reader names a field by the text just before it in that order:
+  // each label goes right before the field it names.
+  for (const TControlLayout& item : layout.Controls) {
+    if (item.FocusControl.empty()) continue;
+    const HWND label = Find<TLabel>(item.Name)->NativeHandle()->window;
+    const HWND field = Find<TControl>(item.FocusControl)->NativeHandle()->window;
+    const HWND before = GetWindow(field, GW_HWNDPREV);
+    if (before == label) continue;
+    SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 
   if (layout.MenuName.empty()) return;
   HMENU bar = CreateMenu();

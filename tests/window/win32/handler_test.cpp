@@ -1,6 +1,7 @@
 // The Win32 window procedure: an exception escaping a handler never unwinds
 // through Windows; the application-wide handler shows it and the loop goes on.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,22 @@ TEST(WindowProcedure, EnterInAFieldSendsIdOkAndRollsNothing) {
   SendMessageW(form->NativeHandle()->window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   EXPECT_TRUE(boxes.Seen().empty());
   EXPECT_EQ(form->lblTotal->Caption(), "");
+}
+
+TEST(Accessibility, EachLabelComesRightBeforeItsFieldAndTabOrderHolds) {
+  const auto form = CreateMainWindow();
+  const auto window = [](const TComponent* c) { return c->NativeHandle()->window; };
+  EXPECT_EQ(GetWindow(window(form->edNumberOfSides), GW_HWNDPREV), window(form->Label1));
+  EXPECT_EQ(GetWindow(window(form->edNumberOfDice), GW_HWNDPREV), window(form->Label2));
+  // Tab follows the tab stops in window order: sides, dice, bonus, check box, Roll.
+  std::vector<HWND> stops;
+  for (HWND child = GetWindow(form->NativeHandle()->window, GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) stops.push_back(child);
+  }
+  EXPECT_EQ(stops, (std::vector<HWND>{window(form->edNumberOfSides), window(form->edNumberOfDice),
+                                      window(form->edBonus), window(form->chkBonus),
+                                      window(form->btnRoll)}));
 }
 
 TEST(Menu, ShowsItsItemsWithTheShortcutBesideReSeed) {

@@ -1,0 +1,24 @@
+"""Waiting with a deadline: every wait in the tests ends, and fails loudly."""
+
+import time
+
+DEFAULT_TIMEOUT = 15.0
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
+    """Polls condition until it returns something true; never a fixed sleep."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # the accessible tree changes under us
+            last_error = error
+        time.sleep(interval)
+    raise Timeout(f"timed out waiting for {what}" + (f" ({last_error!r})" if last_error else ""))
