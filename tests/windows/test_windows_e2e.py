@@ -145,9 +145,9 @@ class WindowsEndToEnd(unittest.TestCase):
         # The task-bar button is the application's window's: unowned, shown,
         # captioned with the title; the main window is owned by it, so has none.
         self.assertEqual(state["owner"], "Ludoria")
-        self.assertTrue(state["owner_visible"])
         self.assertFalse(state["owner_owned"])
         self.assertFalse(state["appwindow"])
+        wait_until(lambda: app.read()["owner_visible"], "the application's window shown")
         self.assertEqual(state["bounds"], [236, 119, 242, 336])
         self.assertEqual(app.control("sides", state)["text"], "")
         self.assertEqual(app.control("dice", state)["text"], "")
