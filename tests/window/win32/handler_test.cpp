@@ -73,6 +73,37 @@ TEST(Accessibility, EachLabelComesRightBeforeItsFieldAndTabOrderHolds) {
                                       window(form->btnRoll)}));
 }
 
+TEST(Total, IsRightAlignedInTheEditFieldColours) {
+  const auto form = CreateMainWindow();
+  const HWND window = form->NativeHandle()->window;
+  const HWND total = form->lblTotal->NativeHandle()->window;
+  EXPECT_EQ(GetWindowLongW(total, GWL_STYLE) & SS_TYPEMASK, SS_RIGHT);
+  // The colours come from the system's pair, so a high-contrast theme holds.
+  HDC dc = GetDC(total);
+  const auto brush = SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                  reinterpret_cast<LPARAM>(total));
+  EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_WINDOW));
+  EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+  ReleaseDC(total, dc);
+  // A caption drawn on the window's own face is left to the default.
+  HDC label_dc = GetDC(form->Label3->NativeHandle()->window);
+  EXPECT_NE(reinterpret_cast<HBRUSH>(SendMessageW(window, WM_CTLCOLORSTATIC,
+                                                  reinterpret_cast<WPARAM>(label_dc),
+                                                  reinterpret_cast<LPARAM>(form->Label3->NativeHandle()->window))),
+            GetSysColorBrush(COLOR_WINDOW));
+  ReleaseDC(form->Label3->NativeHandle()->window, label_dc);
+}
+
+TEST(Window, ControlsKeepTheirPlacesWhenItIsResized) {
+  const auto form = CreateMainWindow();
+  EXPECT_EQ(form->BoundsRect(), (TRect{236, 119, 242, 336}));
+  SetWindowPos(form->NativeHandle()->window, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(form->BoundsRect(), (TRect{236, 119, 600, 500}));
+  EXPECT_EQ(form->btnRoll->BoundsRect(), (TRect{89, 250, 75, 25}));
+  EXPECT_EQ(form->lblTotal->BoundsRect(), (TRect{84, 211, 85, 22}));
+}
+
 TEST(Menu, ShowsItsItemsWithTheShortcutBesideReSeed) {
   const auto form = CreateMainWindow();
   HMENU bar = GetMenu(form->NativeHandle()->window);
