@@ -38,8 +38,6 @@ class TControl : public TComponent {
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
   TRect BoundsRect() const;  // in the client area
-  bool Focused() const;
-  void SetFocus();
 };
 
 // Static text. The caption is shown as set, never as a mnemonic.
@@ -64,8 +62,6 @@ class TCheckBox : public TControl {
   using TControl::TControl;
   std::string Caption() const;
   bool Checked() const;
-  // Changes the state without calling OnClick.
-  void SetChecked(bool checked);
   // As a click by the user: toggles the state, then calls OnClick.
   void Click();
   TNotifyEvent OnClick;  // after the state has changed, by mouse or space key

@@ -36,8 +36,6 @@ class TForm : public TComponent {
   std::string Caption() const;
   TRect BoundsRect() const;  // outer bounds, frame included, on the screen
   bool Visible() const;
-  bool Active() const;     // the window has the keyboard focus
-  void Show();
   void Close();            // as the close box: the window's close sequence runs
   TControl* ActiveControl() const;  // the control with the focus, if any
   TMainMenu* Menu() const { return menu_; }

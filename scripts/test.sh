@@ -19,12 +19,12 @@ step "Installing what is missing"
 deadline 1800 bash scripts/install-deps.sh test
 
 step "Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON -DLUDORIA_BENCH=ON
+deadline 600 cmake -S . -B build -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON -DLUDORIA_BENCH=ON
 deadline 1800 cmake --build build -j "$jobs"
 deadline 1800 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 900
 
 step "Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+deadline 600 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DLUDORIA_SANITIZE=address,undefined -DLUDORIA_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 deadline 1800 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -32,7 +32,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   -LE 'e2e|packaging|memcheck'
 
 step "Fuzzing the engine for ${FUZZ_SECONDS} s"
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DLUDORIA_GUI=OFF \
+CXX=clang++ deadline 600 cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DLUDORIA_GUI=OFF \
   -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
 deadline 1800 cmake --build build-fuzz -j "$jobs"
 bash scripts/fuzz.sh build-fuzz "$FUZZ_SECONDS"

@@ -13,7 +13,7 @@ for arch in i686 x86_64; do
   dir=build-win-$arch
   testing=OFF
   [ "$arch" = x86_64 ] && testing=ON
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-$arch.cmake" \
+  deadline 600 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=$testing -DLUDORIA_BENCH=OFF \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
   deadline 1800 cmake --build "$dir" -j "$jobs"

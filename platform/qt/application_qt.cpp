@@ -19,7 +19,7 @@ void TApplication::Initialize() {
   auto toolkit = std::make_shared<Toolkit>();
   toolkit->application = StartToolkit([this](std::exception_ptr error) { ShowUncaught(error); });
   toolkit_ = std::move(toolkit);
-  StartupShowState = TShowState::Normal;  // X11 and Wayland hand a program no start-up show state
+  // StartupShowState stays normal: X11 and Wayland hand a program no show state.
 }
 
 void TApplication::SetIdentity(const TApplicationIdentity& identity) {

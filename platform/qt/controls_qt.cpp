@@ -21,9 +21,6 @@ TRect TControl::BoundsRect() const {
   return {at.x(), at.y(), at.width(), at.height()};
 }
 
-bool TControl::Focused() const { return Native(this)->hasFocus(); }
-void TControl::SetFocus() { Native(this)->setFocus(Qt::OtherFocusReason); }
-
 std::string TLabel::Caption() const { return Native<QLabel>(this)->text().toStdString(); }
 void TLabel::SetCaption(const std::string& caption) {
   Native<QLabel>(this)->setText(QString::fromStdString(caption));
@@ -36,10 +33,6 @@ void TEdit::SetText(const std::string& text) {
 
 std::string TCheckBox::Caption() const { return Native<QCheckBox>(this)->text().toStdString(); }
 bool TCheckBox::Checked() const { return Native<QCheckBox>(this)->isChecked(); }
-void TCheckBox::SetChecked(bool checked) {
-  const QSignalBlocker quiet(Native(this));
-  Native<QCheckBox>(this)->setChecked(checked);
-}
 void TCheckBox::Click() { Native<QCheckBox>(this)->click(); }
 
 std::string TButton::Caption() const { return Native<QAbstractButton>(this)->text().toStdString(); }

@@ -206,8 +206,6 @@ TRect TForm::BoundsRect() const {
 }
 
 bool TForm::Visible() const { return qt::Window(this)->isVisible(); }
-bool TForm::Active() const { return qt::Window(this)->isActiveWindow(); }
-void TForm::Show() { qt::Window(this)->show(); }
 void TForm::Close() { qt::Window(this)->close(); }
 
 TControl* TForm::ActiveControl() const {

@@ -47,9 +47,6 @@ TRect TControl::BoundsRect() const {
   return {at.left, at.top, at.right - at.left, at.bottom - at.top};
 }
 
-bool TControl::Focused() const { return GetFocus() == Window(this); }
-void TControl::SetFocus() { ::SetFocus(Window(this)); }
-
 std::string TLabel::Caption() const { return win32::WindowText(Window(this)); }
 void TLabel::SetCaption(const std::string& caption) {
   SetWindowTextW(Window(this), win32::Wide(caption).c_str());
@@ -66,11 +63,8 @@ void TEdit::SetText(const std::string& text) {
 
 std::string TCheckBox::Caption() const { return win32::WindowText(Window(this)); }
 bool TCheckBox::Checked() const { return SendMessageW(Window(this), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void TCheckBox::SetChecked(bool checked) {
-  SendMessageW(Window(this), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
 void TCheckBox::Click() {
-  SetChecked(!Checked());
+  SendMessageW(Window(this), BM_SETCHECK, Checked() ? BST_UNCHECKED : BST_CHECKED, 0);
   if (OnClick) OnClick(this);
 }
 

@@ -196,8 +196,6 @@ TRect TForm::BoundsRect() const {
 }
 
 bool TForm::Visible() const { return IsWindowVisible(handle_->window) != FALSE; }
-bool TForm::Active() const { return GetActiveWindow() == handle_->window; }
-void TForm::Show() { ShowWindow(handle_->window, SW_SHOW); }
 void TForm::Close() { SendMessageW(handle_->window, WM_CLOSE, 0, 0); }
 
 TControl* TForm::ActiveControl() const {

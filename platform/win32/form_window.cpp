@@ -30,7 +30,7 @@ void Command(const TForm& form, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   FormState* state = StateOf(window);
   switch (message) {
     case WM_COMMAND:
@@ -82,7 +82,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   // No C++ exception may unwind through Windows: whatever a handler lets
   // escape is shown by the application-wide handler, and the loop goes on.
   try {
-    return Handle(window, message, wparam, lparam);
+    return Dispatch(window, message, wparam, lparam);
   } catch (...) {
     if (Application) Application->ShowUncaught(std::current_exception());
     return 0;
