@@ -43,9 +43,14 @@ const RollCase kCases[] = {
     {1, "0", "3", "0", "", 1},
     {1, "0", "0", "0", "", 1},
     {1, "$0", "999", "5", "", 1},
-    // out of range: the running total, then the total plus the bonus
+    // the largest whole number is a total; one more is out of range, whether
+    // the dice reach it or the bonus does
+    {13128, "$8000", "$1FFA8", "0", "2147483647", 130984},  // the dice alone sum to it
+    {13128, "$8000", "$1FFA9", "0", "", 130985},
     {1, "$8000", "2147483647", "0", "", 131181},
+    {1, "1", "1", "2147483646", "2147483647", 1},
     {1, "1", "1", "2147483647", "", 1},
+    {1, "1", "-1", "-2147483647", "-2147483646", 1},
 };
 
 TEST(RollDice, CasesGiveTheirTotalAndTakeTheirDraws) {

@@ -1,4 +1,6 @@
 // The application object on the Win32 API.
+#include <vector>
+
 #include "application.h"
 #include "application_window.h"
 #include "form_window.h"
@@ -17,6 +19,27 @@ TShowState ShowStateFromSystem() {
     if (info.wShowWindow == SW_SHOWMINNOACTIVE) return TShowState::MinimizedNoActivate;
   }
   return TShowState::Normal;
+}
+
+// Disables every shown, enabled top-level window of this thread but owner,
+// and returns them so that they can be enabled again.
+std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
+  struct Walk {
+    HWND owner;
+    std::vector<HWND> disabled;
+  } walk{owner, {}};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& walk = *reinterpret_cast<Walk*>(data);
+        if (window != walk.owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
+          EnableWindow(window, FALSE);
+          walk.disabled.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  return walk.disabled;
 }
 
 }  // namespace
@@ -73,7 +96,13 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
   HWND owner = previously_active ? previously_active
                : main_form_      ? main_form_->NativeHandle()->window
                                  : nullptr;
+  // MessageBoxW disables only its owner; the application's other windows,
+  // the task-bar window among them, take no input meanwhile either.
+  const std::vector<HWND> disabled = DisableThreadWindowsBut(owner);
   ::MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), static_cast<UINT>(flags));
+  for (HWND window : disabled) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
   if (previously_active && IsWindow(previously_active)) SetActiveWindow(previously_active);
   return IDOK;
 }

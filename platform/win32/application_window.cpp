@@ -24,13 +24,14 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARA
       }
       break;
     case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == SC_CLOSE && main) {  // Close on the task bar's menu
-        PostMessageW(main, WM_CLOSE, 0, 0);
+      if ((wparam & 0xFFF0) == SC_CLOSE) {  // Close on the task bar's menu
+        if (main && IsWindowEnabled(window)) PostMessageW(main, WM_CLOSE, 0, 0);
         return 0;
       }
       break;
     case WM_CLOSE:
-      if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+      // Disabled, a modal box is up: the program does not end beneath it.
+      if (main && IsWindowEnabled(window)) PostMessageW(main, WM_CLOSE, 0, 0);
       return 0;
     case WM_NCDESTROY:
       application_window = nullptr;

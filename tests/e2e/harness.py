@@ -2,7 +2,6 @@
 own (Xvfb), real key presses and clicks through XTEST, and what the program
 shows read back over the accessibility bus (AT-SPI)."""
 
-import glob
 import os
 import signal
 import subprocess
@@ -19,13 +18,17 @@ from xserver import Keyboard, WindowManager, Xvfb, find_x_window  # noqa: F401
 
 
 def faketime_library():
-    """libfaketime wherever Debian puts it for this machine's architecture."""
-    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
-                   glob.glob("/usr/lib/faketime/libfaketime.so.1"))
-    if not found:
-        raise RuntimeError("libfaketime.so.1 is not installed (Debian package libfaketime): "
+    """libfaketime of the architecture the program is built for, this machine's
+    own: with a second architecture's copy installed beside it (i386, for
+    32-bit Wine), the first match of a glob would be a library the loader
+    skips, and the clock would run."""
+    multiarch = subprocess.run(["gcc", "-print-multiarch"], capture_output=True, text=True,
+                               timeout=30, check=True).stdout.strip()
+    library = f"/usr/lib/{multiarch}/faketime/libfaketime.so.1"
+    if not os.path.exists(library):
+        raise RuntimeError(f"{library} is not installed (Debian package libfaketime): "
                            "the calendar clock cannot be frozen")
-    return found[0]
+    return library
 
 
 class Ludoria:

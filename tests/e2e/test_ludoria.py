@@ -36,6 +36,9 @@ class EndToEnd(unittest.TestCase):
         texts = [n.name for n in app.find_all(pyatspi.ROLE_LABEL, root=box)]
         buttons = [n.name for n in app.find_all(pyatspi.ROLE_PUSH_BUTTON, root=box)]
         box_window = wait_until(lambda: app.x_window_named("Invalid Data Entered"), "its X window")
+        owner = box_window.get_wm_transient_for()
+        self.assertIsNotNone(owner, "the box stands over a window of its own")
+        self.assertEqual(owner.id, app.xwindow.id, "the box stands over the main window")
         app.focus(box_window)
         wait_until(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), "the box to be active")
         app.press("Return")

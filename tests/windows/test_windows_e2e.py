@@ -177,7 +177,11 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertIn(REFUSAL, box["texts"])
         self.assertEqual(box["buttons"], ["OK"])
         self.assertFalse(box["icon"])
-        self.assertFalse(box["owner_enabled"], "the main window takes no input meanwhile")
+        self.assertEqual(box["owner"], CAPTION, "the box is owned by the main window")
+        self.assertTrue(box["owner_in_program"])
+        # None is a window that is not there, and fails as surely as True.
+        self.assertIs(box["main_enabled"], False, "the main window takes no input meanwhile")
+        self.assertIs(box["task_bar_window_enabled"], False, "nor does the task-bar window")
         self.assertEqual(app.text("total"), "")
         wait_until(lambda: app.read()["active"], "the main window active again")
 

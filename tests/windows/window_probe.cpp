@@ -148,8 +148,18 @@ int Box(const wchar_t* caption) {
   }
   std::printf("], \"buttons\": [");
   for (std::size_t i = 0; i < buttons.size(); ++i) std::printf("%s%s", i ? ", " : "", Json(buttons[i]).c_str());
-  std::printf("], \"icon\": %s, \"owner_enabled\": %s}\n", icon ? "true" : "false",
-              IsWindowEnabled(GetWindow(box, GW_OWNER)) ? "true" : "false");
+  // Each window is reported as absent (null) rather than read as disabled.
+  const HWND owner = GetWindow(box, GW_OWNER);
+  DWORD box_process = 0, owner_process = 0;
+  GetWindowThreadProcessId(box, &box_process);
+  if (owner) GetWindowThreadProcessId(owner, &owner_process);
+  const HWND main = AwaitWindow(nullptr, kCaption, box_process);
+  const HWND task_bar = main ? GetWindow(main, GW_OWNER) : nullptr;
+  const auto enabled = [](HWND window) { return !window ? "null" : IsWindowEnabled(window) ? "true" : "false"; };
+  std::printf("], \"icon\": %s, \"owner\": %s, \"owner_in_program\": %s, \"main_enabled\": %s, "
+              "\"task_bar_window_enabled\": %s}\n",
+              icon ? "true" : "false", owner ? Json(Text(owner)).c_str() : "null",
+              owner && owner_process == box_process ? "true" : "false", enabled(main), enabled(task_bar));
   return 0;
 }
 

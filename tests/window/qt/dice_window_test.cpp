@@ -69,6 +69,7 @@ void DiceWindowTest::refusalBoxIsModalAndGivesTheFocusBack() {
   QCOMPARE(box.buttons, 1);
   QVERIFY(box.ok_button);
   QVERIFY(box.application_modal);
+  QCOMPARE(box.owner, n.window);  // placed over the window, not in the middle of the screen
   QCOMPARE(n.lblTotal->text(), QString());
   QTRY_COMPARE(QApplication::activeWindow(), n.window);  // active again once dismissed
 }

@@ -42,6 +42,7 @@ void BoxWatcher::Poll() {
   seen.buttons = box->buttons().size();
   seen.ok_button = box->button(QMessageBox::Ok) != nullptr;
   seen.application_modal = box->windowModality() == Qt::ApplicationModal;
+  seen.owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
   seen_.append(seen);
   box->button(QMessageBox::Ok)->click();
 }

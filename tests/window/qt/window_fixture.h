@@ -52,6 +52,7 @@ struct SeenBox {
   QList<QAbstractButton*>::size_type buttons = 0;
   bool ok_button = false;
   bool application_modal = false;  // the other windows take no input
+  QWidget* owner = nullptr;        // the window it stands over (transient for)
 };
 
 // Watches for real modal boxes while it lives, records each and presses OK.

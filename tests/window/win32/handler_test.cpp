@@ -1,6 +1,7 @@
 // The Win32 window procedure: an exception escaping a handler never unwinds
 // through Windows; the application-wide handler shows it and the loop goes on.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,55 @@ TEST(WindowProcedure, HandlerExceptionIsShownAndTheLoopGoesOn) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   EXPECT_EQ(form->lblTotal->Caption(), "13");
+}
+
+// The real refusal box, read from a second thread while it is shown, then
+// answered; every wait has a deadline.
+TEST(MessageBox, IsOwnedByTheActiveWindowAndDisablesTheApplicationsWindows) {
+  const auto form = CreateMainWindow(1);
+  const HWND window = form->NativeHandle()->window;
+  const HWND task_bar = GetWindow(window, GW_OWNER);
+  ASSERT_NE(task_bar, nullptr) << "the form is owned by the task-bar window";
+  ShowWindow(task_bar, SW_SHOWNOACTIVATE);
+  ShowWindow(window, SW_SHOWNORMAL);
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  ASSERT_EQ(GetActiveWindow(), window);
+
+  struct {
+    bool shown = false;
+    HWND owner = nullptr;
+    bool main_enabled = true, task_bar_enabled = true;
+  } seen;
+  std::thread watcher([&] {
+    constexpr DWORD kDeadlineMs = 10000;
+    const DWORD start = GetTickCount();
+    HWND box = nullptr;
+    while (GetTickCount() - start < kDeadlineMs) {
+      box = FindWindowW(L"#32770", L"Invalid Data Entered");
+      // Shown once its modal loop runs, by when its owner has been disabled.
+      if (box && IsWindowVisible(box) && !IsWindowEnabled(window)) break;
+      Sleep(10);
+    }
+    if (!box) return;
+    seen.shown = true;
+    seen.owner = GetWindow(box, GW_OWNER);
+    seen.main_enabled = IsWindowEnabled(window);
+    seen.task_bar_enabled = IsWindowEnabled(task_bar);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  ClickAsWindowsDoes(*form, *form->btnRoll);  // both fields empty: refused
+  watcher.join();
+
+  ASSERT_TRUE(seen.shown) << "no refusal box within the deadline";
+  EXPECT_EQ(seen.owner, window);
+  EXPECT_FALSE(seen.main_enabled);
+  EXPECT_FALSE(seen.task_bar_enabled);
+  EXPECT_TRUE(IsWindowEnabled(window)) << "enabled again once the box is answered";
+  EXPECT_TRUE(IsWindowEnabled(task_bar));
+  EXPECT_EQ(form->lblTotal->Caption(), "");
+  ShowWindow(window, SW_HIDE);
+  ShowWindow(task_bar, SW_HIDE);
 }
 
 TEST(WindowProcedure, EnterInAFieldSendsIdOkAndRollsNothing) {
