@@ -26,4 +26,9 @@ int StartUp() {
   return 0;
 }
 
+int RunProgram() {
+  TApplication application;  // torn down before static destruction
+  return StartUp();
+}
+
 }  // namespace ludoria

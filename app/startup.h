@@ -9,4 +9,8 @@ namespace ludoria {
 // Always returns 0.
 int StartUp();
 
+// The whole program, as each system's entry runs it: the application object,
+// then StartUp. Always returns 0.
+int RunProgram();
+
 }  // namespace ludoria

@@ -3,12 +3,7 @@
 // start-up information, as the application object reads it.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#undef MessageBox  // windows.h would rename the application object's member
 
-#include "application.h"
 #include "startup.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  ludoria::TApplication application;  // torn down before static destruction
-  return ludoria::StartUp();
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return ludoria::RunProgram(); }

@@ -25,9 +25,10 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
   forms_.push_back(std::move(form));
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
-  if (MessageBoxHook) return MessageBoxHook(text, caption, flags);
-  return ShowMessageBox(text, caption, flags);
+TModalResult TApplication::MessageBox(const std::string& text, const std::string& caption,
+                                      TMessageBoxIcon icon) {
+  if (MessageBoxHook) return MessageBoxHook(text, caption, icon);
+  return ShowMessageBox(text, caption, icon);
 }
 
 void TApplication::ShowException(const std::exception& e) { ShowExceptionMessage(e.what()); }
@@ -48,7 +49,7 @@ void TApplication::ShowExceptionMessage(const std::string& message) {
     std::fprintf(stderr, "%s\n", text.c_str());
     return;
   }
-  MessageBox(text, title_, MB_OK | MB_ICONSTOP);
+  MessageBox(text, title_, TMessageBoxIcon::Stop);
 }
 
 std::string ExceptionBoxText(const std::string& message) {

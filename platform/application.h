@@ -15,13 +15,12 @@ namespace ludoria {
 // How the main window first appears.
 enum class TShowState { Normal, Maximized, MinimizedNoActivate };
 
-// Message-box flags and answers, with the Windows values. Where windows.h is
-// included, its macros of the same names and values stand in for them.
-#ifndef MB_OK
-inline constexpr int MB_OK = 0x00;
-inline constexpr int MB_ICONSTOP = 0x10;
-inline constexpr int IDOK = 1;
-#endif
+// A message box has one OK button, and the stop icon or none; each back end
+// translates these into its own.
+enum class TMessageBoxIcon { None, Stop };
+
+// The button that closed a box.
+enum class TModalResult { mrOk };
 
 // Who the program is, as the desktop knows it.
 struct TApplicationIdentity {
@@ -32,8 +31,9 @@ struct TApplicationIdentity {
 };
 
 // Answers a message box in place of the user: gets the text, caption and
-// flags, returns the button pressed. For tests.
-using TMessageBoxHook = std::function<int(const std::string& text, const std::string& caption, int flags)>;
+// icon, returns the button pressed. For tests.
+using TMessageBoxHook =
+    std::function<TModalResult(const std::string& text, const std::string& caption, TMessageBoxIcon icon)>;
 
 class TApplication {
  public:
@@ -77,9 +77,10 @@ class TApplication {
 
   // A modal box owned by the active window (else the main form) that blocks
   // the application's other windows until dismissed; the window active
-  // before is active again afterwards. flags: MB_OK, optionally with
-  // MB_ICONSTOP. Returns IDOK.
-  int MessageBox(const std::string& text, const std::string& caption, int flags = MB_OK);
+  // before is active again afterwards. It has an OK button only, which it
+  // returns.
+  TModalResult MessageBox(const std::string& text, const std::string& caption,
+                          TMessageBoxIcon icon = TMessageBoxIcon::None);
 
   // When set, message boxes go to the hook instead of the screen.
   TMessageBoxHook MessageBoxHook;
@@ -98,7 +99,7 @@ class TApplication {
  private:
   void Adopt(std::unique_ptr<TForm> form);
   void ShowExceptionMessage(const std::string& message);
-  int ShowMessageBox(const std::string& text, const std::string& caption, int flags);
+  TModalResult ShowMessageBox(const std::string& text, const std::string& caption, TMessageBoxIcon icon);
 
   std::string title_;
   std::shared_ptr<Toolkit> toolkit_;  // made, and released, by the back end

@@ -57,23 +57,31 @@ class TEdit : public TControl {
   void SetText(const std::string& text);
 };
 
-class TCheckBox : public TControl {
+// What the user can click: the one path from a native click to the handler.
+// Click() goes through the toolkit as a click by the user would (a check box
+// toggles first), so the native wiring is what runs; the back end then calls
+// Clicked(), and nothing else, which calls OnClick. An exception that escapes
+// OnClick there goes no further: the application's exception box shows it
+// (see TApplication::ShowUncaught), and Click() returns normally. Without
+// an application object it propagates.
+class TButtonControl : public TControl {
  public:
   using TControl::TControl;
   std::string Caption() const;
-  bool Checked() const;
-  // As a click by the user: toggles the state, then calls OnClick.
   void Click();
-  TNotifyEvent OnClick;  // after the state has changed, by mouse or space key
+  void Clicked();
+  TNotifyEvent OnClick;  // a check box's after its state has changed, by mouse or space key
 };
 
-class TButton : public TControl {
+class TCheckBox : public TButtonControl {
  public:
-  using TControl::TControl;
-  std::string Caption() const;
-  // As a click by the user: calls OnClick.
-  void Click();
-  TNotifyEvent OnClick;
+  using TButtonControl::TButtonControl;
+  bool Checked() const;
+};
+
+class TButton : public TButtonControl {
+ public:
+  using TButtonControl::TButtonControl;
 };
 
 class TMenuItem : public TComponent {
@@ -81,8 +89,10 @@ class TMenuItem : public TComponent {
   using TComponent::TComponent;
   std::string Caption() const;  // with its "&"
   TShortCut ShortCut() const;
-  // As choosing the item: calls OnClick.
+  // As choosing the item: through the toolkit's menu command, then Clicked(),
+  // with the same rule for exceptions as TButtonControl.
   void Click();
+  void Clicked();
   TNotifyEvent OnClick;
   std::vector<TMenuItem*> Items;  // its submenu, in order
 };

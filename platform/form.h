@@ -27,7 +27,7 @@ class TForm : public TComponent {
   // Builds the native window and its controls from layout and connects each
   // OnClick the layout names to the method of that name. Throws
   // std::logic_error when the layout names a method or control that does
-  // not exist.
+  // not exist, or gives an OnClick to what cannot be clicked.
   TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods);
   ~TForm() override;
   TForm(const TForm&) = delete;
@@ -53,14 +53,9 @@ class TForm : public TComponent {
   }
 
  private:
-  // The back end's part: the native window and controls.
-  void Build(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
   TComponent* Add(std::unique_ptr<TComponent> component);
-  // The control of the layout's kind, not yet backed by a native one.
-  static std::unique_ptr<TControl> NewControl(const TControlLayout& layout);
-  // The method of that name; empty for an empty name. Throws
-  // std::logic_error if none is published.
-  static TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std::string& name);
+  void BuildControls(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
+  void BuildMenu(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
 
   std::vector<std::unique_ptr<TComponent>> components_;
   TMainMenu* menu_ = nullptr;

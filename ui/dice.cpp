@@ -52,7 +52,7 @@ void TForm1::btnRollClick(TObject* /*Sender*/) {
     // Whatever failed, the player sees the one refusal below.
   }
   try {
-    Application->MessageBox(std::string(kRefusal.text), std::string(kRefusal.caption), MB_OK);
+    Application->MessageBox(std::string(kRefusal.text), std::string(kRefusal.caption));
   } catch (...) {
     // Not even the box could be shown; nothing escapes this handler.
   }

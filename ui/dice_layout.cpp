@@ -40,7 +40,7 @@ const TMenuItemLayout kMenuItems[] = {
     {.Name = "mnuOptions", .Caption = "&Options"},
     {.Name = "mnuRoll", .Caption = "&Roll", .Parent = "mnuOptions", .OnClick = "mnuRollClick"},
     {.Name = "mnuReSeed", .Caption = "Re&Seed", .Parent = "mnuOptions",
-     .ShortCut = static_cast<TShortCut>(scCtrl | 'R'), .OnClick = "mnuReSeedClick"},  // 16466
+     .ShortCut = static_cast<TShortCut>(scCtrl | 'R'), .OnClick = "mnuReSeedClick"},
 };
 
 }  // namespace

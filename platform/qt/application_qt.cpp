@@ -51,18 +51,19 @@ void TApplication::Run() {
   QApplication::exec();
 }
 
-int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
+TModalResult TApplication::ShowMessageBox(const std::string& text, const std::string& caption,
+                                          TMessageBoxIcon icon) {
   const QPointer<QWidget> previously_active = QApplication::activeWindow();
   QWidget* owner = previously_active ? previously_active.data()
                    : main_form_      ? qt::Window(main_form_)
                                      : nullptr;
-  QMessageBox box((flags & MB_ICONSTOP) ? QMessageBox::Critical : QMessageBox::NoIcon,
+  QMessageBox box(icon == TMessageBoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
                   QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
                   owner);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
   if (previously_active) previously_active->activateWindow();
-  return IDOK;
+  return TModalResult::mrOk;
 }
 
 }  // namespace ludoria

@@ -31,12 +31,10 @@ void TEdit::SetText(const std::string& text) {
   Native<QLineEdit>(this)->setText(QString::fromStdString(text));
 }
 
-std::string TCheckBox::Caption() const { return Native<QCheckBox>(this)->text().toStdString(); }
+std::string TButtonControl::Caption() const { return Native<QAbstractButton>(this)->text().toStdString(); }
+// QAbstractButton::click toggles a check box, then emits clicked.
+void TButtonControl::Click() { Native<QAbstractButton>(this)->click(); }
 bool TCheckBox::Checked() const { return Native<QCheckBox>(this)->isChecked(); }
-void TCheckBox::Click() { Native<QCheckBox>(this)->click(); }
-
-std::string TButton::Caption() const { return Native<QAbstractButton>(this)->text().toStdString(); }
-void TButton::Click() { Native<QAbstractButton>(this)->click(); }
 
 std::string TMenuItem::Caption() const { return qt::Action(this)->text().toStdString(); }
 

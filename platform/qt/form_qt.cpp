@@ -1,4 +1,13 @@
-// Forms on Qt Widgets: the window and its controls built from the layout.
+// The Qt Widgets back end of forms: the native calls behind backend.h, and
+// what a form answers.
+//
+// Layout fields honoured: every field of TFormLayout; of TControlLayout, Kind,
+// Bounds, Caption, Visible, AutoSize (grown to the size hint), Alignment,
+// Color (clWindow: the palette's Base and Text), Font, MaxLength (typed and
+// pasted), TabOrder, FocusControl (a buddy, read as the field's label),
+// AccessibleName, AccessibleDescription and OnClick; of TMenuItemLayout,
+// every field (the shortcut as a QKeySequence).
+// Ignored: nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -12,9 +21,9 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "form.h"
-#include "form_window.h"
+#include "backend.h"
 #include "native.h"
+#include "outer_bounds_window.h"
 
 namespace ludoria {
 namespace {
@@ -90,113 +99,92 @@ QWidget* CreateWidget(const TControlLayout& layout, QWidget* client) {
   throw std::logic_error("unknown control kind");
 }
 
-template <class TNative>
-std::shared_ptr<TComponent::Handle> HandleOf(TNative* native) {
+backend::THandle HandleOf(QObject* native) {
   return std::make_shared<TComponent::Handle>(TComponent::Handle{native});
 }
 
 }  // namespace
 
-TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods)
-    : TComponent(layout.Name) {
-  auto* window = new qt::FormWindow;
-  handle_ = std::shared_ptr<Handle>(new Handle{window}, [](Handle* handle) {
+namespace backend {
+
+THandle CreateFormWindow(TForm& /*form*/, const TFormLayout& layout) {
+  auto* window = new qt::OuterBoundsWindow;
+  THandle handle(new TComponent::Handle{window}, [](TComponent::Handle* handle) {
     delete handle->object;  // the window, and every native control with it
     delete handle;
   });
-  Build(layout, methods);
-}
-
-TForm::~TForm() { handle_.reset(); }
-
-void TForm::Build(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods) {
-  auto* window = static_cast<qt::FormWindow*>(qt::Window(this));
   window->setObjectName(QString::fromStdString(layout.Name));
   window->setWindowTitle(QString::fromStdString(layout.Caption));
   const TRect& outer = layout.Bounds;
   window->SetBounds(QRect(outer.Left, outer.Top, outer.Width, outer.Height));
   window->setFont(NativeFont(layout.Font));
-  auto* client = new QWidget(window);
-  window->setCentralWidget(client);
-
-  std::vector<std::pair<int, QWidget*>> tab_order;
-  for (const TControlLayout& item : layout.Controls) {
-    QWidget* widget = CreateWidget(item, client);
-    widget->setObjectName(QString::fromStdString(item.Name));
-    if (item.Font) widget->setFont(NativeFont(*item.Font));
-    QRect bounds(item.Bounds.Left, item.Bounds.Top, item.Bounds.Width, item.Bounds.Height);
-    // The design sized captions to its own font; a substitute may need more.
-    if (item.AutoSize) bounds.setSize(bounds.size().expandedTo(widget->sizeHint()));
-    widget->setGeometry(bounds);
-    if (item.Color == TColor::clWindow) {
-      // The edit fields' pair: white and black in the light design, and still
-      // readable under a dark or high-contrast theme.
-      widget->setAutoFillBackground(true);
-      widget->setBackgroundRole(QPalette::Base);
-      widget->setForegroundRole(QPalette::Text);
-    }
-    if (!item.AccessibleName.empty()) widget->setAccessibleName(QString::fromStdString(item.AccessibleName));
-    if (!item.AccessibleDescription.empty()) {
-      widget->setAccessibleDescription(QString::fromStdString(item.AccessibleDescription));
-    }
-    if (!item.Visible) widget->hide();
-    if (item.TabOrder >= 0) tab_order.emplace_back(item.TabOrder, widget);
-
-    auto* control = static_cast<TControl*>(Add(NewControl(item)));
-    control->handle_ = HandleOf(widget);
-    TNotifyEvent handler = MethodNamed(methods, item.OnClick);
-    // The check box has changed its state by the time clicked is emitted.
-    if (auto* box = dynamic_cast<TCheckBox*>(control)) {
-      box->OnClick = handler;
-      QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, window,
-                       [box] { if (box->OnClick) box->OnClick(box); });
-    } else if (auto* button = dynamic_cast<TButton*>(control)) {
-      button->OnClick = handler;
-      QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, window,
-                       [button] { if (button->OnClick) button->OnClick(button); });
-    } else if (handler) {
-      throw std::logic_error(item.Name + " cannot be clicked");
-    }
-  }
-  for (const TControlLayout& item : layout.Controls) {
-    if (item.FocusControl.empty()) continue;
-    // The field is announced with its label.
-    qt::Native<QLabel>(Find<TLabel>(item.Name))->setBuddy(qt::Native(Find<TControl>(item.FocusControl)));
-  }
-  std::sort(tab_order.begin(), tab_order.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 1; i < tab_order.size(); ++i) {
-    QWidget::setTabOrder(tab_order[i - 1].second, tab_order[i].second);
-  }
-  if (!tab_order.empty()) tab_order.front().second->setFocus();  // where the window starts
-
-  if (layout.MenuName.empty()) return;
-  QMenuBar* bar = window->menuBar();
-  bar->setObjectName(QString::fromStdString(layout.MenuName));
-  menu_ = static_cast<TMainMenu*>(Add(std::make_unique<TMainMenu>(layout.MenuName)));
-  menu_->handle_ = HandleOf(bar);
-  for (const TMenuItemLayout& item : layout.MenuItems) {
-    const QString caption = QString::fromStdString(item.Caption);
-    auto* menu_item = static_cast<TMenuItem*>(Add(std::make_unique<TMenuItem>(item.Name)));
-    QAction* action;
-    if (item.Parent.empty()) {
-      QMenu* submenu = bar->addMenu(caption);
-      submenu->setObjectName(QString::fromStdString(item.Name));
-      action = submenu->menuAction();
-      menu_->Items.push_back(menu_item);
-    } else {
-      auto* parent = Find<TMenuItem>(item.Parent);
-      action = qt::Submenu(parent)->addAction(caption);
-      parent->Items.push_back(menu_item);
-    }
-    action->setObjectName(QString::fromStdString(item.Name));
-    action->setShortcut(NativeShortCut(item.ShortCut));
-    menu_item->handle_ = HandleOf(action);
-    menu_item->OnClick = MethodNamed(methods, item.OnClick);
-    QObject::connect(action, &QAction::triggered, window,
-                     [menu_item] { if (menu_item->OnClick) menu_item->OnClick(menu_item); });
-  }
+  window->setCentralWidget(new QWidget(window));
+  return handle;
 }
+
+THandle CreateControl(TForm& form, const TControlLayout& item, TButtonControl* clickable) {
+  QMainWindow* window = qt::Window(&form);
+  QWidget* widget = CreateWidget(item, window->centralWidget());
+  widget->setObjectName(QString::fromStdString(item.Name));
+  if (item.Font) widget->setFont(NativeFont(*item.Font));
+  QRect bounds(item.Bounds.Left, item.Bounds.Top, item.Bounds.Width, item.Bounds.Height);
+  // The design sized captions to its own font; a substitute may need more.
+  if (item.AutoSize) bounds.setSize(bounds.size().expandedTo(widget->sizeHint()));
+  widget->setGeometry(bounds);
+  if (item.Color == TColor::clWindow) {
+    // The edit fields' pair: white and black in the light design, and still
+    // readable under a dark or high-contrast theme.
+    widget->setAutoFillBackground(true);
+    widget->setBackgroundRole(QPalette::Base);
+    widget->setForegroundRole(QPalette::Text);
+  }
+  if (!item.AccessibleName.empty()) widget->setAccessibleName(QString::fromStdString(item.AccessibleName));
+  if (!item.AccessibleDescription.empty()) {
+    widget->setAccessibleDescription(QString::fromStdString(item.AccessibleDescription));
+  }
+  if (!item.Visible) widget->hide();
+  if (clickable) {
+    // clicked comes after a check box has changed its state.
+    QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, window,
+                     [clickable] { clickable->Clicked(); });
+  }
+  return HandleOf(widget);
+}
+
+void SetTabOrder(TForm& /*form*/, const std::vector<TControl*>& order) {
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(qt::Native(order[i - 1]), qt::Native(order[i]));
+  if (!order.empty()) qt::Native(order.front())->setFocus();  // where the window starts
+}
+
+void LinkLabel(TForm& /*form*/, TLabel& label, TControl& control) {
+  qt::Native<QLabel>(&label)->setBuddy(qt::Native(&control));
+}
+
+THandle CreateMenuBar(TForm& form, const std::string& name) {
+  QMenuBar* bar = qt::Window(&form)->menuBar();
+  bar->setObjectName(QString::fromStdString(name));
+  return HandleOf(bar);
+}
+
+THandle CreateMenuItem(TForm& form, const TMenuItemLayout& layout, TMenuItem& item, TMenuItem* parent) {
+  const QString caption = QString::fromStdString(layout.Caption);
+  QAction* action;
+  if (!parent) {
+    QMenu* submenu = qt::Window(&form)->menuBar()->addMenu(caption);
+    submenu->setObjectName(QString::fromStdString(layout.Name));
+    action = submenu->menuAction();
+  } else {
+    action = qt::Submenu(parent)->addAction(caption);
+  }
+  action->setObjectName(QString::fromStdString(layout.Name));
+  action->setShortcut(NativeShortCut(layout.ShortCut));
+  QObject::connect(action, &QAction::triggered, qt::Window(&form), [&item] { item.Clicked(); });
+  return HandleOf(action);
+}
+
+void FinishMenus(TForm& /*form*/) {}
+
+}  // namespace backend
 
 std::string TForm::Caption() const { return qt::Window(this)->windowTitle().toStdString(); }
 

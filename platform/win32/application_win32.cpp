@@ -3,7 +3,8 @@
 
 #include "application.h"
 #include "application_window.h"
-#include "form_window.h"
+#include "form_class.h"
+#include "text.h"
 
 namespace ludoria {
 namespace {
@@ -44,6 +45,9 @@ std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
 
 }  // namespace
 
+// Win32 keeps no state of its own here: the window classes and the
+// application's window live in their files. Its presence says that
+// Initialize has run.
 struct TApplication::Toolkit {};
 
 void TApplication::Initialize() {
@@ -91,7 +95,8 @@ void TApplication::Run() {
   }
 }
 
-int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, int flags) {
+TModalResult TApplication::ShowMessageBox(const std::string& text, const std::string& caption,
+                                          TMessageBoxIcon icon) {
   const HWND previously_active = GetActiveWindow();
   HWND owner = previously_active ? previously_active
                : main_form_      ? main_form_->NativeHandle()->window
@@ -99,12 +104,13 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
   // MessageBoxW disables only its owner; the application's other windows,
   // the task-bar window among them, take no input meanwhile either.
   const std::vector<HWND> disabled = DisableThreadWindowsBut(owner);
-  ::MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(), static_cast<UINT>(flags));
+  ::MessageBoxW(owner, win32::Wide(text).c_str(), win32::Wide(caption).c_str(),
+                MB_OK | (icon == TMessageBoxIcon::Stop ? MB_ICONSTOP : 0));
   for (HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
   if (previously_active && IsWindow(previously_active)) SetActiveWindow(previously_active);
-  return IDOK;
+  return TModalResult::mrOk;
 }
 
 }  // namespace ludoria

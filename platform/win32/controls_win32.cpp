@@ -1,35 +1,9 @@
 // The controls on Win32: standard STATIC, EDIT and BUTTON windows.
 #include "handle.h"
+#include "text.h"
 
 namespace ludoria {
 
-namespace win32 {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr,
-                      nullptr);
-  return utf8;
-}
-
-std::string WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return Utf8(text);
-}
-
-}  // namespace win32
 
 namespace {
 
@@ -61,22 +35,23 @@ void TEdit::SetText(const std::string& text) {
   SetWindowTextW(Window(this), wide.c_str());
 }
 
-std::string TCheckBox::Caption() const { return win32::WindowText(Window(this)); }
-bool TCheckBox::Checked() const { return SendMessageW(Window(this), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void TCheckBox::Click() {
-  SendMessageW(Window(this), BM_SETCHECK, Checked() ? BST_UNCHECKED : BST_CHECKED, 0);
-  if (OnClick) OnClick(this);
+// The native route: what Windows sends the form when the user clicks; an
+// automatic check box has toggled by then.
+void TButtonControl::Click() {
+  const HWND window = Window(this);
+  if ((GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+    SendMessageW(window, BM_SETCHECK, SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+  }
+  SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(NativeHandle()->id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(window));
 }
 
-std::string TButton::Caption() const { return win32::WindowText(Window(this)); }
-void TButton::Click() {
-  if (OnClick) OnClick(this);
-}
+std::string TButtonControl::Caption() const { return win32::WindowText(Window(this)); }
+bool TCheckBox::Checked() const { return SendMessageW(Window(this), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 std::string TMenuItem::Caption() const { return win32::Utf8(NativeHandle()->caption); }
 TShortCut TMenuItem::ShortCut() const { return NativeHandle()->shortcut; }
-void TMenuItem::Click() {
-  if (OnClick) OnClick(this);
-}
+// The menu's command, as choosing the item sends it.
+void TMenuItem::Click() { SendMessageW(NativeHandle()->window, WM_COMMAND, MAKEWPARAM(NativeHandle()->id, 0), 0); }
 
 }  // namespace ludoria

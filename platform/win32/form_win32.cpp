@@ -1,12 +1,23 @@
-// Forms on Win32: the window and its controls built from the layout.
+// The Win32 back end of forms: the native calls behind backend.h, and what a
+// form answers. Standard STATIC, EDIT and BUTTON controls, a menu bar with an
+// accelerator table.
+//
+// Layout fields honoured: every field of TFormLayout; of TControlLayout, Kind,
+// Bounds, Caption, Visible, AutoSize (grown to the caption's extent), Alignment,
+// Color (clWindow: the system's window and window-text colours, on any
+// control), Font, MaxLength, TabOrder (as window order, which Tab follows),
+// FocusControl (the label placed right before its field, where a reader
+// looks for a field's name) and OnClick; of TMenuItemLayout, every field (the
+// shortcut shown beside the item and in an accelerator table).
+// Ignored: AccessibleName and AccessibleDescription.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "application.h"
 #include "application_window.h"
-#include "form.h"
-#include "form_window.h"
+#include "backend.h"
+#include "form_class.h"
+#include "text.h"
 
 namespace ludoria {
 namespace {
@@ -14,7 +25,7 @@ namespace {
 using win32::FormState;
 using win32::Wide;
 
-constexpr UINT kFirstCommand = 100;  // clear of IDOK and IDCANCEL, which Enter and Escape send
+FormState& StateOfForm(const TForm& form) { return *win32::StateOf(form.NativeHandle()->window); }
 
 HFONT CreateNativeFont(const TFont& font, FormState& state) {
   HFONT handle = CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -81,9 +92,11 @@ std::wstring ShortCutText(TShortCut code) {
 
 }  // namespace
 
-TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods) : TComponent(layout.Name) {
+namespace backend {
+
+THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
   win32::RegisterFormClass();
-  auto* state = new FormState{.form = this};
+  auto* state = new FormState{.form = &form};
   const TRect& outer = layout.Bounds;  // CreateWindow takes outer bounds, frame included
   HWND window = CreateWindowExW(0, win32::kFormClass, Wide(layout.Caption).c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.Left, outer.Top, outer.Width,
@@ -93,99 +106,88 @@ TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods) :
     delete state;
     throw std::runtime_error("the window could not be created");
   }
-  handle_ = std::shared_ptr<Handle>(new Handle{.window = window}, [](Handle* handle) {
+  state->font = CreateNativeFont(layout.Font, *state);
+  return THandle(new TComponent::Handle{.window = window}, [](TComponent::Handle* handle) {
     if (IsWindow(handle->window)) DestroyWindow(handle->window);  // controls and menu with it
     delete handle;
   });
-  Build(layout, methods);
 }
 
-TForm::~TForm() { handle_.reset(); }
-
-void TForm::Build(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods) {
-  HWND window = handle_->window;
-  FormState& state = *win32::StateOf(window);
-  HFONT form_font = CreateNativeFont(layout.Font, state);
-  UINT next_id = kFirstCommand;
-
-  std::vector<std::pair<int, HWND>> tab_order;
-  for (const TControlLayout& item : layout.Controls) {
-    const UINT id = next_id++;
-    HWND control = CreateControlWindow(item, window, id);
-    HFONT font = item.Font ? CreateNativeFont(*item.Font, state) : form_font;
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (item.AutoSize) {  // the design sized captions to its font; a substitute may need more
-      const SIZE needed = CaptionSize(control, font, Wide(item.Caption), item.Kind == TControlKind::CheckBox);
-      const TRect& at = item.Bounds;
-      SetWindowPos(control, nullptr, 0, 0, std::max<int>(at.Width, needed.cx), std::max<int>(at.Height, needed.cy),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (item.Color == TColor::clWindow) state.filled = control;
-    if (item.TabOrder >= 0) tab_order.emplace_back(item.TabOrder, control);
-
-    auto* added = static_cast<TControl*>(Add(NewControl(item)));
-    added->handle_ = std::make_shared<Handle>(Handle{.window = control, .id = id});
-    TNotifyEvent handler = MethodNamed(methods, item.OnClick);
-    if (auto* box = dynamic_cast<TCheckBox*>(added)) {
-      box->OnClick = handler;
-    } else if (auto* button = dynamic_cast<TButton*>(added)) {
-      button->OnClick = handler;
-    } else if (handler) {
-      throw std::logic_error(item.Name + " cannot be clicked");
-    }
+THandle CreateControl(TForm& form, const TControlLayout& item, TButtonControl* clickable) {
+  FormState& state = StateOfForm(form);
+  const UINT id = state.next_command++;
+  HWND control = CreateControlWindow(item, form.NativeHandle()->window, id);
+  HFONT font = item.Font ? CreateNativeFont(*item.Font, state) : state.font;
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (item.AutoSize) {  // the design sized captions to its font; a substitute may need more
+    const SIZE needed = CaptionSize(control, font, Wide(item.Caption), item.Kind == TControlKind::CheckBox);
+    const TRect& at = item.Bounds;
+    SetWindowPos(control, nullptr, 0, 0, std::max<int>(at.Width, needed.cx), std::max<int>(at.Height, needed.cy),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  // Tab and Shift+Tab follow the order of the windows: put it in tab order.
-  std::sort(tab_order.begin(), tab_order.end());
-  for (auto it = tab_order.rbegin(); it != tab_order.rend(); ++it) {
-    SetWindowPos(it->second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  if (!tab_order.empty()) state.focus = state.first_in_tab_order = tab_order.front().second;
-  // A screen reader names a field by the text just before it in that order:
-  // each label goes right before the field it names.
-  for (const TControlLayout& item : layout.Controls) {
-    if (item.FocusControl.empty()) continue;
-    const HWND label = Find<TLabel>(item.Name)->NativeHandle()->window;
-    const HWND field = Find<TControl>(item.FocusControl)->NativeHandle()->window;
-    const HWND before = GetWindow(field, GW_HWNDPREV);
-    if (before == label) continue;
-    SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  if (item.Color == TColor::clWindow) state.filled.push_back(control);
+  TComponent::Handle handle{.window = control, .id = id};
+  if (clickable) handle.clicked = [clickable] { clickable->Clicked(); };
+  return std::make_shared<TComponent::Handle>(std::move(handle));
+}
 
-  if (layout.MenuName.empty()) return;
-  HMENU bar = CreateMenu();
-  menu_ = static_cast<TMainMenu*>(Add(std::make_unique<TMainMenu>(layout.MenuName)));
-  menu_->handle_ = std::make_shared<Handle>(Handle{.menu = bar});
-  std::vector<ACCEL> accelerators;
-  for (const TMenuItemLayout& item : layout.MenuItems) {
-    auto* added = static_cast<TMenuItem*>(Add(std::make_unique<TMenuItem>(item.Name)));
-    const UINT id = next_id++;
-    Handle handle{.id = id, .caption = Wide(item.Caption), .shortcut = item.ShortCut};
-    if (item.Parent.empty()) {
-      handle.menu = CreatePopupMenu();
-      AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(handle.menu), handle.caption.c_str());
-      menu_->Items.push_back(added);
-    } else {
-      auto* parent = Find<TMenuItem>(item.Parent);
-      std::wstring text = handle.caption;
-      if (item.ShortCut) text += L"\t" + ShortCutText(item.ShortCut);
-      AppendMenuW(parent->NativeHandle()->menu, MF_STRING, id, text.c_str());
-      parent->Items.push_back(added);
-    }
-    if (item.ShortCut) {
-      BYTE flags = FVIRTKEY;
-      if (item.ShortCut & scCtrl) flags |= FCONTROL;
-      if (item.ShortCut & scShift) flags |= FSHIFT;
-      if (item.ShortCut & scAlt) flags |= FALT;
-      accelerators.push_back(ACCEL{flags, static_cast<WORD>(item.ShortCut & 0xFF), static_cast<WORD>(id)});
-    }
-    added->handle_ = std::make_shared<Handle>(std::move(handle));
-    added->OnClick = MethodNamed(methods, item.OnClick);
+// Tab and Shift+Tab follow the order of the windows: put it in tab order.
+void SetTabOrder(TForm& form, const std::vector<TControl*>& order) {
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    SetWindowPos((*it)->NativeHandle()->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  SetMenu(window, bar);  // the window owns it from here
-  if (!accelerators.empty()) {
-    state.accelerators = CreateAcceleratorTableW(accelerators.data(), static_cast<int>(accelerators.size()));
+  FormState& state = StateOfForm(form);
+  if (!order.empty()) state.focus = state.first_in_tab_order = order.front()->NativeHandle()->window;
+}
+
+// A screen reader names a field by the text just before it in window order.
+void LinkLabel(TForm& /*form*/, TLabel& label, TControl& control) {
+  const HWND label_window = label.NativeHandle()->window;
+  const HWND before = GetWindow(control.NativeHandle()->window, GW_HWNDPREV);
+  if (before == label_window) return;
+  SetWindowPos(label_window, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+THandle CreateMenuBar(TForm& form, const std::string& /*name*/) {
+  FormState& state = StateOfForm(form);
+  state.menu_bar = CreateMenu();
+  return std::make_shared<TComponent::Handle>(TComponent::Handle{.menu = state.menu_bar});
+}
+
+THandle CreateMenuItem(TForm& form, const TMenuItemLayout& layout, TMenuItem& item, TMenuItem* parent) {
+  FormState& state = StateOfForm(form);
+  const UINT id = state.next_command++;
+  TComponent::Handle handle{.window = form.NativeHandle()->window, .id = id,
+                            .clicked = [&item] { item.Clicked(); }, .caption = Wide(layout.Caption),
+                            .shortcut = layout.ShortCut};
+  if (!parent) {
+    handle.menu = CreatePopupMenu();
+    AppendMenuW(state.menu_bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(handle.menu),
+                handle.caption.c_str());
+  } else {
+    std::wstring text = handle.caption;
+    if (layout.ShortCut) text += L"\t" + ShortCutText(layout.ShortCut);
+    AppendMenuW(parent->NativeHandle()->menu, MF_STRING, id, text.c_str());
+  }
+  if (layout.ShortCut) {
+    BYTE flags = FVIRTKEY;
+    if (layout.ShortCut & scCtrl) flags |= FCONTROL;
+    if (layout.ShortCut & scShift) flags |= FSHIFT;
+    if (layout.ShortCut & scAlt) flags |= FALT;
+    state.shortcuts.push_back(ACCEL{flags, static_cast<WORD>(layout.ShortCut & 0xFF), static_cast<WORD>(id)});
+  }
+  return std::make_shared<TComponent::Handle>(std::move(handle));
+}
+
+void FinishMenus(TForm& form) {
+  FormState& state = StateOfForm(form);
+  SetMenu(form.NativeHandle()->window, state.menu_bar);  // the window owns it from here
+  if (!state.shortcuts.empty()) {
+    state.accelerators = CreateAcceleratorTableW(state.shortcuts.data(), static_cast<int>(state.shortcuts.size()));
   }
 }
+
+}  // namespace backend
 
 std::string TForm::Caption() const { return win32::WindowText(handle_->window); }
 

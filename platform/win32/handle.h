@@ -10,24 +10,16 @@
 #include <windows.h>
 #undef MessageBox  // windows.h would rename the application object's member
 
+#include <functional>
 #include <string>
 
 #include "controls.h"
 
 struct ludoria::TComponent::Handle {
-  HWND window = nullptr;     // controls and forms
+  HWND window = nullptr;     // controls and forms; a menu item's form, which gets its command
   HMENU menu = nullptr;      // the menu bar; a submenu's popup
   UINT id = 0;               // the command a control or menu item sends
+  std::function<void()> clicked{};  // what its command does: the component's Clicked()
   std::wstring caption{};    // a menu item's caption, without its shortcut text
   TShortCut shortcut = 0;
 };
-
-namespace ludoria::win32 {
-
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(const std::wstring& wide);
-
-// The text of a window, as UTF-8.
-std::string WindowText(HWND window);
-
-}  // namespace ludoria::win32

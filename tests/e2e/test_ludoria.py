@@ -1,5 +1,6 @@
 """End-to-end: the real executable under Xvfb, typed at and clicked with real
-X input, read over the accessibility bus."""
+X input, read over the accessibility bus. The scenarios shared with Windows
+are in scenarios.py; the cases here are Linux's own."""
 
 import os
 import subprocess
@@ -7,12 +8,82 @@ import unittest
 
 import pyatspi
 
-from dice_model import rolls
 from harness import Ludoria, WindowManager, Xvfb, wait_until
+from scenarios import REFUSAL_CAPTION, add_scenarios
 
 EXECUTABLE = os.environ.get("LUDORIA_EXECUTABLE", "build/app/ludoria")
 CLOCK = 1_765_800_000  # the frozen calendar clock: every window seeds with it
-REFUSAL = "Enter Whole Numbers Only Please..."
+# The controls as a screen reader finds them: role and accessible name.
+CONTROLS = {"sides": (pyatspi.ROLE_TEXT, "Number of Sides:"), "dice": (pyatspi.ROLE_TEXT, "Number of Dice:"),
+            "bonus": (pyatspi.ROLE_TEXT, "Bonus"), "check": (pyatspi.ROLE_CHECK_BOX, "Hit Dice Bonus"),
+            "roll": (pyatspi.ROLE_PUSH_BUTTON, "Roll")}
+
+
+class Driver:
+    """The scenarios' driver: the program's accessible tree and real X input."""
+
+    def __init__(self, app):
+        self.app = app
+
+    def find(self, name):
+        return self.app.find(*CONTROLS[name])
+
+    def type(self, text):
+        self.app.type(text)
+
+    def press(self, key, modifiers=()):
+        self.app.press(key, modifiers)
+
+    def click(self, name):
+        self.app.click(self.find(name))
+
+    def paste(self, text):
+        raise NotImplementedError("no clipboard owner in the test's X session")
+
+    def text(self, name):
+        field = self.find(name)
+        return None if field is None else self.app.text_of(field)
+
+    def total(self):
+        return self.app.total()
+
+    def focused(self):
+        focus = self.app.focused()
+        return next((name for name, (_, label) in CONTROLS.items() if focus is not None and focus.name == label),
+                    None)
+
+    def visible(self, name):
+        return self.find(name) is not None  # the tree holds only what is showing
+
+    def checked(self):
+        return self.find("check").getState().contains(pyatspi.STATE_CHECKED)
+
+    def refusal(self, test):
+        """Reads the box, checks that it stands over the main window, then
+        presses Enter on its OK button as a person would."""
+        app = self.app
+        box = wait_until(lambda: app.dialog(REFUSAL_CAPTION), "the refusal box")
+        texts = [n.name for n in app.find_all(pyatspi.ROLE_LABEL, root=box)]
+        buttons = [n.name for n in app.find_all(pyatspi.ROLE_PUSH_BUTTON, root=box)]
+        box_window = wait_until(lambda: app.x_window_named(REFUSAL_CAPTION), "its X window")
+        owner = box_window.get_wm_transient_for()
+        test.assertIsNotNone(owner, "the box stands over a window of its own")
+        test.assertEqual(owner.id, app.xwindow.id, "the box stands over the main window")
+        app.focus(box_window)
+        wait_until(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), "the box to be active")
+        app.press("Return")
+        wait_until(lambda: app.dialog(REFUSAL_CAPTION) is None, "the box to close")
+        app.focus_main_window()
+        return texts, buttons, False  # Qt's accessible tree shows no icon; the window tests check it
+
+    def box_shown(self):
+        return self.app.dialog(REFUSAL_CAPTION) is not None
+
+    def close_window(self):
+        self.app.close_window()
+
+    def wait_exit(self):
+        return self.app.wait_exit()
 
 
 class EndToEnd(unittest.TestCase):
@@ -24,144 +95,23 @@ class EndToEnd(unittest.TestCase):
     def tearDownClass(cls):
         cls.display.stop()
 
-    def start(self, clock=CLOCK):
-        app = Ludoria(EXECUTABLE, self.display, clock=clock)
+    def launch(self):
+        app = Ludoria(EXECUTABLE, self.display, clock=CLOCK)
         self.addCleanup(app.stop)
         app.focus_main_window()
         return app
 
-    def dismiss_refusal(self, app):
-        """Reads the box, then presses Enter on its OK button as a person would."""
-        box = wait_until(lambda: app.dialog("Invalid Data Entered"), "the refusal box")
-        texts = [n.name for n in app.find_all(pyatspi.ROLE_LABEL, root=box)]
-        buttons = [n.name for n in app.find_all(pyatspi.ROLE_PUSH_BUTTON, root=box)]
-        box_window = wait_until(lambda: app.x_window_named("Invalid Data Entered"), "its X window")
-        owner = box_window.get_wm_transient_for()
-        self.assertIsNotNone(owner, "the box stands over a window of its own")
-        self.assertEqual(owner.id, app.xwindow.id, "the box stands over the main window")
-        app.focus(box_window)
-        wait_until(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), "the box to be active")
-        app.press("Return")
-        wait_until(lambda: app.dialog("Invalid Data Entered") is None, "the box to close")
-        app.focus_main_window()
-        return texts, buttons
+    def start(self):
+        return Driver(self.launch())
 
-    def wait_focus(self, app, name):
-        wait_until(lambda: (app.focused() or app.window).name == name, f"focus on {name!r}")
-
-    def test_starts_empty_with_focus_in_the_sides_field(self):
-        app = self.start()
-        self.assertEqual(app.text_of(app.field("Number of Sides:")), "")
-        self.assertEqual(app.text_of(app.field("Number of Dice:")), "")
-        self.assertIsNone(app.field("Bonus"), "the bonus field starts hidden")
-        self.assertFalse(app.find(pyatspi.ROLE_CHECK_BOX, "Hit Dice Bonus").getState()
-                         .contains(pyatspi.STATE_CHECKED))
-        self.assertEqual(app.total(), "")
-        self.wait_focus(app, "Number of Sides:")
+    def test_fields_are_announced_with_their_labels_and_the_window_has_its_icon(self):
+        app = self.launch()
         self.assertIn((32, 32), app.window_icon_sizes(), "the window carries its icon")
         for label in ("Number of Sides:", "Number of Dice:"):
             self.assertEqual(app.labels_of(app.field(label)), [label], "announced with its label")
 
-    def test_rolls_show_the_predicted_totals(self):
-        app = self.start()
-        first, second = rolls(CLOCK, 999, 3, times=2)
-        self.assertNotEqual(first, second)
-        app.type("999\t3")
-        roll = app.find(pyatspi.ROLE_PUSH_BUTTON, "Roll")
-        app.click(roll)
-        wait_until(lambda: app.total() == first, f"the total {first}")
-        app.click(roll)  # successive rolls continue one sequence
-        wait_until(lambda: app.total() == second, f"the total {second}")
 
-    def test_bonus_field_through_the_keyboard(self):
-        app = self.start()
-        app.type("6\t3\t")
-        self.wait_focus(app, "Hit Dice Bonus")  # Tab skips the hidden bonus field
-        app.press("space")
-        bonus = wait_until(lambda: app.field("Bonus"), "the bonus field to show")
-        self.assertEqual(app.text_of(bonus), "")
-        app.press("Tab", ["Shift_L"])
-        self.wait_focus(app, "Bonus")
-        app.type("-2\t\t")
-        self.wait_focus(app, "Roll")
-        app.press("space")
-        expected = rolls(CLOCK, 6, 3, bonus=-2)[0]
-        wait_until(lambda: app.total() == expected, f"the total {expected}")
-
-        app.click(app.find(pyatspi.ROLE_CHECK_BOX, "Hit Dice Bonus"))
-        wait_until(lambda: app.field("Bonus") is None, "the bonus field to hide")
-
-    def test_refusal_box_leaves_the_total(self):
-        app = self.start()
-        app.click(app.find(pyatspi.ROLE_PUSH_BUTTON, "Roll"))  # both fields empty
-        texts, buttons = self.dismiss_refusal(app)
-        self.assertIn(REFUSAL, texts)
-        self.assertEqual(buttons, ["OK"])
-        self.assertEqual(app.total(), "")
-
-        expected = rolls(CLOCK, 6, 2)[0]
-        app.click(app.field("Number of Sides:"))  # the focus stayed on Roll
-        self.wait_focus(app, "Number of Sides:")
-        app.type("6\t2")
-        app.click(app.find(pyatspi.ROLE_PUSH_BUTTON, "Roll"))
-        wait_until(lambda: app.total() == expected, "a total")
-        app.click(app.find(pyatspi.ROLE_CHECK_BOX, "Hit Dice Bonus"))  # bonus shown empty
-        wait_until(lambda: app.field("Bonus"), "the bonus field")
-        app.click(app.find(pyatspi.ROLE_PUSH_BUTTON, "Roll"))
-        self.dismiss_refusal(app)
-        self.assertEqual(app.total(), expected)
-
-    def test_enter_does_not_roll(self):
-        app = self.start()
-        app.type("6\t3\n\t")  # the Tab after Enter shows that Enter was handled
-        self.wait_focus(app, "Hit Dice Bonus")
-        self.assertEqual(app.total(), "")
-        self.assertIsNone(app.dialog("Invalid Data Entered"))
-
-    def test_options_roll_and_ctrl_r(self):
-        app = self.start()
-        first, second = rolls(CLOCK, 999, 2, times=2)
-        self.assertNotEqual(first, second)
-        app.type("999\t2")
-        app.press("o", ["Alt_L"])
-        app.press("r")
-        wait_until(lambda: app.total() == first, f"the total {first}")
-        app.press("o", ["Alt_L"])
-        app.press("r")
-        wait_until(lambda: app.total() == second, f"the total {second}")
-
-        app.press("r", ["Control_L"])  # reseeds in the same frozen second
-        app.press("Tab")
-        self.wait_focus(app, "Hit Dice Bonus")
-        self.assertEqual(app.total(), second, "Ctrl+R changes nothing on screen")
-        self.assertEqual(app.text_of(app.field("Number of Dice:")), "2")
-        app.press("o", ["Alt_L"])
-        app.press("r")
-        wait_until(lambda: app.total() == first, "the first total again")
-
-    def test_options_roll_shows_the_same_refusal(self):
-        app = self.start()
-        app.press("o", ["Alt_L"])
-        app.press("r")
-        texts, _ = self.dismiss_refusal(app)
-        self.assertIn(REFUSAL, texts)
-
-    def test_fields_hold_three_characters(self):
-        app = self.start()
-        app.type("12345\t-9876")
-        wait_until(lambda: app.text_of(app.field("Number of Dice:")) == "-98", "the dice text")
-        self.assertEqual(app.text_of(app.field("Number of Sides:")), "123")
-
-    def test_file_exit_ends_with_status_zero(self):
-        app = self.start()
-        app.press("f", ["Alt_L"])
-        app.press("x")
-        self.assertEqual(app.wait_exit(), 0)
-
-    def test_closing_the_window_ends_with_status_zero(self):
-        app = self.start()
-        app.close_window()
-        self.assertEqual(app.wait_exit(), 0)
+add_scenarios(EndToEnd, "linux", CLOCK)
 
 
 class UnderAWindowManager(unittest.TestCase):

@@ -1,10 +1,12 @@
 // The main window through the class library's own interface: the same source
 // runs on every back end.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "application.h"
+#include "exceptions.h"
 #include "form_fixture.h"
 
 namespace ludoria::testing {
@@ -40,6 +42,42 @@ TEST(DiceForm, MenusCarryTheirCaptionsAndShortcut) {
   EXPECT_EQ(form->mnuReSeed->ShortCut(), 16466);  // Ctrl+R
   EXPECT_EQ(form->mnuRoll->ShortCut(), 0);
   EXPECT_EQ(form->mnuExit->ShortCut(), 0);
+}
+
+// Click() takes the toolkit's own route to the handler, and a handler's
+// exception stops there: the exception box shows it and Click() returns.
+TEST(DiceForm, ClickReachesTheHandlerAndAnEscapingExceptionIsShown) {
+  Application->SetTitle("Ludoria");
+  const auto form = CreateMainWindow();
+  struct Clickable {
+    const char* name;
+    TNotifyEvent* on_click;
+    std::function<void()> click;
+    TObject* sender;
+  };
+  const Clickable clickables[] = {
+      {"btnRoll", &form->btnRoll->OnClick, [&] { form->btnRoll->Click(); }, form->btnRoll},
+      {"chkBonus", &form->chkBonus->OnClick, [&] { form->chkBonus->Click(); }, form->chkBonus},
+      {"mnuRoll", &form->mnuRoll->OnClick, [&] { form->mnuRoll->Click(); }, form->mnuRoll},
+      {"mnuReSeed", &form->mnuReSeed->OnClick, [&] { form->mnuReSeed->Click(); }, form->mnuReSeed},
+      {"mnuExit", &form->mnuExit->OnClick, [&] { form->mnuExit->Click(); }, form->mnuExit},
+  };
+  for (const Clickable& c : clickables) {
+    SCOPED_TRACE(c.name);
+    BoxRecorder boxes;
+    TObject* sender = nullptr;
+    *c.on_click = [&sender, &c](TObject* s) {
+      sender = s;
+      throw Exception(std::string(c.name) + " failed");
+    };
+    EXPECT_NO_THROW(c.click());
+    EXPECT_EQ(sender, c.sender);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, std::string(c.name) + " failed.");
+    EXPECT_EQ(boxes.Seen()[0].caption, "Ludoria");
+    EXPECT_EQ(boxes.Seen()[0].icon, TMessageBoxIcon::Stop);
+  }
+  EXPECT_TRUE(form->chkBonus->Checked()) << "the check box toggled before its handler ran";
 }
 
 struct RollRow {
@@ -100,7 +138,7 @@ TEST(DiceForm, RefusalShowsTheFixedBoxAndKeepsTheTotal) {
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].text, "Enter Whole Numbers Only Please...");
   EXPECT_EQ(boxes.Seen()[0].caption, "Invalid Data Entered");
-  EXPECT_EQ(boxes.Seen()[0].flags, 0);  // OK only, no icon
+  EXPECT_EQ(boxes.Seen()[0].icon, TMessageBoxIcon::None);  // OK only, no icon
   EXPECT_EQ(form->lblTotal->Caption(), "13");
 }
 

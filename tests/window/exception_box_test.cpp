@@ -43,7 +43,7 @@ TEST(ExceptionBox, IsCaptionedWithTheTitleAndCarriesTheStopIcon) {
   EXPECT_EQ(boxes.Seen()[2].text, "Unknown exception.");
   for (const RecordedBox& box : boxes.Seen()) {
     EXPECT_EQ(box.caption, "Ludoria");
-    EXPECT_EQ(box.flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(box.icon, TMessageBoxIcon::Stop);
   }
 }
 

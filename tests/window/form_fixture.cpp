@@ -16,9 +16,9 @@ std::unique_ptr<TForm1> CreateMainWindow(std::uint32_t clock_seconds) {
 
 BoxRecorder::BoxRecorder() {
   Application->MessageBoxHook = [this](const std::string& text, const std::string& caption,
-                                       int flags) {
-    seen_.push_back({text, caption, flags});
-    return IDOK;
+                                       TMessageBoxIcon icon) {
+    seen_.push_back({text, caption, icon});
+    return TModalResult::mrOk;
   };
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "application.h"
 #include "dice.h"
 
 namespace ludoria::testing {
@@ -22,7 +23,7 @@ std::unique_ptr<TForm1> CreateMainWindow(std::uint32_t clock_seconds = 1);
 struct RecordedBox {
   std::string text;
   std::string caption;
-  int flags = -1;
+  TMessageBoxIcon icon = TMessageBoxIcon::None;
 };
 
 // While it lives, message boxes are recorded and answered OK instead of

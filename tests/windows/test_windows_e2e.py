@@ -1,5 +1,6 @@
-"""End-to-end under Wine: the real ludoria.exe (x86-64 build) on Xvfb, typed
-at and clicked with real X input, read by a separate Win32 probe process.
+"""End-to-end under Wine: the real ludoria.exe on Xvfb, typed at and clicked
+with real X input, read by a separate Win32 probe process. The scenarios
+shared with Linux are in ../e2e/scenarios.py; the cases here are Windows' own.
 Usage: test_windows_e2e.py BUILD_DIR [unittest args]"""
 
 import json
@@ -11,8 +12,8 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from dice_model import rolls  # noqa: E402
 from harness import Keyboard, Xvfb, faketime_library, find_x_window, wait_until  # noqa: E402
+from scenarios import REFUSAL_CAPTION, add_scenarios  # noqa: E402
 from wine import Wine  # noqa: E402
 from Xlib import X, display as xdisplay  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
@@ -20,7 +21,6 @@ from Xlib.ext import xtest  # noqa: E402
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
 CLOCK = 1_765_800_000
 CAPTION = "Ludoria v 1.0"
-REFUSAL = "Enter Whole Numbers Only Please..."
 # Where the design puts each control, in the client area.
 PLACES = {"sides": (176, 21), "dice": (176, 69), "bonus": (176, 125), "check": (12, 126),
           "roll": (89, 250), "total": (84, 211), "label1": (12, 22), "label2": (12, 78),
@@ -99,6 +99,40 @@ class Ludoria:
     def press(self, key, modifiers=()):
         self.keyboard.press(key, modifiers)
 
+    # --- the scenarios' driver --------------------------------------------------
+
+    def total(self):
+        return self.text("total")
+
+    def visible(self, name):
+        return self.control(name)["visible"]
+
+    def checked(self):
+        return self.control("check")["checked"]
+
+    def paste(self, text):
+        if self.probe("clipboard", text) is None:
+            raise AssertionError("the clipboard could not be set")
+        self.press("v", ["Control_L"])
+
+    def refusal(self, test):
+        """Reads the box while it is up, checks whom it blocks, then closes it."""
+        box = self.dismiss_box(REFUSAL_CAPTION)
+        test.assertEqual(box["owner"], CAPTION, "the box is owned by the main window")
+        test.assertTrue(box["owner_in_program"])
+        # None is a window that is not there, and fails as surely as True.
+        test.assertIs(box["main_enabled"], False, "the main window takes no input meanwhile")
+        test.assertIs(box["task_bar_window_enabled"], False, "nor does the task-bar window")
+        wait_until(lambda: self.read()["active"], "the main window active again")
+        return box["texts"], box["buttons"], box["icon"]
+
+    def box_shown(self):
+        return self.probe("box", REFUSAL_CAPTION, "now") is not None
+
+    def close_window(self):
+        if self.probe("close") is None:
+            raise AssertionError("no main window to close")
+
     def dismiss_box(self, caption):
         """Reads the box, then presses Enter on it as a person would."""
         box = wait_until(lambda: self.probe("box", caption), f"the box {caption!r}")
@@ -138,7 +172,7 @@ class WindowsEndToEnd(unittest.TestCase):
         self.addCleanup(app.stop)
         return app
 
-    def test_starts_as_designed_with_focus_in_the_sides_field(self):
+    def test_starts_at_its_place_owned_by_the_task_bar_window(self):
         app = self.start()
         state = app.state
         self.assertEqual(state["caption"], CAPTION)
@@ -149,98 +183,10 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertFalse(state["appwindow"])
         wait_until(lambda: app.read()["owner_visible"], "the application's window shown")
         self.assertEqual(state["bounds"], [236, 119, 242, 336])
-        self.assertEqual(app.control("sides", state)["text"], "")
-        self.assertEqual(app.control("dice", state)["text"], "")
-        self.assertEqual(app.control("bonus", state)["text"], "0")
-        self.assertFalse(app.control("bonus", state)["visible"])
-        self.assertFalse(app.control("check", state)["checked"])
-        self.assertEqual(app.control("total", state)["text"], "")
         # In the design's own font the captions take exactly the design's sizes.
         self.assertEqual(app.control("label1", state)["bounds"], [12, 22, 81, 13])
         self.assertEqual(app.control("label2", state)["bounds"], [12, 78, 77, 13])
         self.assertEqual(app.control("label3", state)["bounds"], [99, 171, 55, 29])
-        wait_until(lambda: app.focused() == "sides", "the focus in the sides field")
-
-    def test_typed_rolls_show_the_predicted_totals(self):
-        app = self.start()
-        first, second = rolls(CLOCK, 999, 3, times=2)
-        app.type("999\t3")
-        app.click("roll")
-        wait_until(lambda: app.text("total") == first, f"the total {first}")
-        app.click("roll")
-        wait_until(lambda: app.text("total") == second, f"the total {second}")
-
-    def test_refusal_box_is_closed_as_a_person_would_and_leaves_the_total(self):
-        app = self.start()
-        app.click("roll")  # both fields empty
-        box = app.dismiss_box("Invalid Data Entered")
-        self.assertIn(REFUSAL, box["texts"])
-        self.assertEqual(box["buttons"], ["OK"])
-        self.assertFalse(box["icon"])
-        self.assertEqual(box["owner"], CAPTION, "the box is owned by the main window")
-        self.assertTrue(box["owner_in_program"])
-        # None is a window that is not there, and fails as surely as True.
-        self.assertIs(box["main_enabled"], False, "the main window takes no input meanwhile")
-        self.assertIs(box["task_bar_window_enabled"], False, "nor does the task-bar window")
-        self.assertEqual(app.text("total"), "")
-        wait_until(lambda: app.read()["active"], "the main window active again")
-
-    def test_bonus_field_and_tab_order_through_the_keyboard(self):
-        app = self.start()
-        app.type("6\t3\t")
-        wait_until(lambda: app.focused() == "check", "Tab skips the hidden bonus field")
-        app.press("space")
-        wait_until(lambda: app.control("bonus")["visible"], "the bonus field shown")
-        self.assertEqual(app.text("bonus"), "")
-        app.press("Tab", ["Shift_L"])
-        wait_until(lambda: app.focused() == "bonus", "Shift+Tab onto the bonus field")
-        app.type("-2\t\t")
-        wait_until(lambda: app.focused() == "roll", "the focus on Roll")
-        app.press("space")
-        expected = rolls(CLOCK, 6, 3, bonus=-2)[0]
-        wait_until(lambda: app.text("total") == expected, f"the total {expected}")
-
-    def test_fields_hold_three_characters_typed_or_pasted(self):
-        app = self.start()
-        app.type("12345\t")
-        wait_until(lambda: app.focused() == "dice", "the focus on the dice field")
-        self.assertEqual(app.text("sides"), "123")
-        self.assertIsNotNone(app.probe("clipboard", "-9876"))
-        app.press("v", ["Control_L"])
-        wait_until(lambda: app.text("dice") == "-98", "the pasted text, cut to three characters")
-
-    def test_enter_does_not_roll_and_ctrl_r_changes_nothing(self):
-        app = self.start()
-        app.type("6\t3\n")
-        app.press("r", ["Control_L"])
-        app.press("Tab")  # handled after the keys before it
-        wait_until(lambda: app.focused() == "check", "the focus on the check box")
-        self.assertEqual(app.text("total"), "")
-        self.assertIsNone(app.probe("box", "Invalid Data Entered"))
-
-    def test_options_roll_and_reseed(self):
-        app = self.start()
-        first, second = rolls(CLOCK, 999, 2, times=2)
-        app.type("999\t2")
-        for expected in (first, second):
-            app.press("o", ["Alt_L"])
-            app.press("r")
-            wait_until(lambda: app.text("total") == expected, f"the total {expected}")
-        app.press("r", ["Control_L"])  # the same frozen second: the same sequence again
-        app.press("o", ["Alt_L"])
-        app.press("r")
-        wait_until(lambda: app.text("total") == first, "the first total again")
-
-    def test_file_exit_ends_with_status_zero(self):
-        app = self.start()
-        app.press("f", ["Alt_L"])
-        app.press("x")
-        self.assertEqual(app.wait_exit(), 0)
-
-    def test_closing_the_window_ends_with_status_zero(self):
-        app = self.start()
-        self.assertIsNotNone(app.probe("close"))
-        self.assertEqual(app.wait_exit(), 0)
 
     def test_start_up_show_state(self):
         exe = os.path.join(BUILD, "app", "ludoria.exe")
@@ -252,6 +198,9 @@ class WindowsEndToEnd(unittest.TestCase):
                                     timeout=120)
                 result = json.loads(run.stdout.strip().splitlines()[-1])
                 self.assertEqual(result, {"zoomed": zoomed, "iconic": iconic, "exit": 0})
+
+
+add_scenarios(WindowsEndToEnd, "windows", CLOCK)
 
 
 if __name__ == "__main__":

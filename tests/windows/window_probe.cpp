@@ -2,7 +2,8 @@
 // (or Wine), and starts it with a given show state. Prints one JSON object.
 //   window_probe read                      the main window and its controls
 //   window_probe count                     how many main windows there are
-//   window_probe box CAPTION               a message box: its texts and buttons
+//   window_probe box CAPTION [now]         a message box: its texts, buttons, owner
+//                                          and whom it disables; with now, no wait
 //   window_probe clipboard TEXT            puts TEXT on the clipboard
 //   window_probe close                     posts WM_CLOSE, as the close box does
 //   window_probe start EXE normal|maximized|minnoactive
@@ -66,9 +67,10 @@ std::wstring ClassOf(HWND window) {
   return buffer;
 }
 
-HWND AwaitWindow(const wchar_t* window_class, const wchar_t* caption, DWORD process = 0) {
+HWND AwaitWindow(const wchar_t* window_class, const wchar_t* caption, DWORD process = 0,
+                 DWORD deadline_ms = kDeadlineMs) {
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < kDeadlineMs) {
+  for (bool first = true; first || GetTickCount() - start < deadline_ms; first = false) {
     for (HWND window = FindWindowExW(nullptr, nullptr, window_class, caption); window;
          window = FindWindowExW(nullptr, window, window_class, caption)) {
       DWORD owner = 0;
@@ -126,8 +128,8 @@ int Read() {
   return 0;
 }
 
-int Box(const wchar_t* caption) {
-  HWND box = AwaitWindow(L"#32770", caption);
+int Box(const wchar_t* caption, bool wait) {
+  HWND box = AwaitWindow(L"#32770", caption, 0, wait ? kDeadlineMs : 0);
   if (!box) Fail("no message box");
   std::printf("{\"caption\": %s, \"texts\": [", Json(Text(box)).c_str());
   std::vector<std::wstring> buttons;
@@ -153,7 +155,7 @@ int Box(const wchar_t* caption) {
   DWORD box_process = 0, owner_process = 0;
   GetWindowThreadProcessId(box, &box_process);
   if (owner) GetWindowThreadProcessId(owner, &owner_process);
-  const HWND main = AwaitWindow(nullptr, kCaption, box_process);
+  const HWND main = AwaitWindow(nullptr, kCaption, box_process, 0);
   const HWND task_bar = main ? GetWindow(main, GW_OWNER) : nullptr;
   const auto enabled = [](HWND window) { return !window ? "null" : IsWindowEnabled(window) ? "true" : "false"; };
   std::printf("], \"icon\": %s, \"owner\": %s, \"owner_in_program\": %s, \"main_enabled\": %s, "
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
   if (command == "count") return Count();
   if (command == "box" && argc > 2) {
     std::wstring caption(argv[2], argv[2] + std::strlen(argv[2]));
-    return Box(caption.c_str());
+    return Box(caption.c_str(), !(argc > 3 && std::strcmp(argv[3], "now") == 0));
   }
   if (command == "clipboard" && argc > 2) return Clipboard(argv[2]);
   if (command == "close") return Close();

@@ -36,7 +36,7 @@ TEST(WindowProcedure, HandlerExceptionIsShownAndTheLoopGoesOn) {
   ASSERT_EQ(boxes.Seen().size(), 2u);
   EXPECT_EQ(boxes.Seen()[0].text, "The handler failed.");
   EXPECT_EQ(boxes.Seen()[0].caption, "Ludoria");
-  EXPECT_EQ(boxes.Seen()[0].flags, MB_OK | MB_ICONSTOP);
+  EXPECT_EQ(boxes.Seen()[0].icon, TMessageBoxIcon::Stop);
 
   // A message posted after the failures is still dispatched.
   form->btnRoll->OnClick = [&form](TObject* sender) { form->btnRollClick(sender); };

@@ -1,29 +1,29 @@
-#include "form_window.h"
+#include "outer_bounds_window.h"
 
 #include <QEvent>
 
 namespace ludoria::qt {
 
-void FormWindow::SetBounds(const QRect& bounds) {
+void OuterBoundsWindow::SetBounds(const QRect& bounds) {
   bounds_ = bounds;
   frame_known_ = false;
   Apply();
 }
 
-QMargins FormWindow::FrameMargins() const {
+QMargins OuterBoundsWindow::FrameMargins() const {
   const QRect outer = frameGeometry();
   const QRect inner = geometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
           outer.bottom() - inner.bottom()};
 }
 
-void FormWindow::Apply() {
+void OuterBoundsWindow::Apply() {
   applied_frame_ = FrameMargins();
   move(bounds_.topLeft());  // a window's position is its frame's
   resize(bounds_.size().shrunkBy(applied_frame_));
 }
 
-bool FormWindow::event(QEvent* event) {
+bool OuterBoundsWindow::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
   switch (event->type()) {
     case QEvent::Show:

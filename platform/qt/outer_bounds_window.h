@@ -8,9 +8,9 @@
 
 namespace ludoria::qt {
 
-class FormWindow final : public QMainWindow {
+class OuterBoundsWindow final : public QMainWindow {
  public:
-  FormWindow() = default;
+  OuterBoundsWindow() = default;
 
   // Places the window so that its frame, title bar included, covers bounds.
   // A window manager tells the frame only once the window is mapped, so the

@@ -1,6 +1,7 @@
 // The form window's procedure: commands to handlers, focus, colours.
-#include "form_window.h"
+#include "form_class.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "application.h"
@@ -9,25 +10,17 @@
 namespace ludoria::win32 {
 namespace {
 
-// The control or menu item that sends command id.
-TComponent* CommandSender(const TForm& form, UINT id) {
-  for (const auto& component : form.Components()) {
-    if (component->NativeHandle() && component->NativeHandle()->id == id) return component.get();
-  }
-  return nullptr;
-}
-
+// A control's or menu item's command: its Clicked(), and nothing else.
 void Command(const TForm& form, WPARAM wparam, LPARAM lparam) {
-  TComponent* sender = CommandSender(form, LOWORD(wparam));
-  if (!sender) return;  // IDOK from Enter, among others: nothing to do
   if (lparam != 0 && HIWORD(wparam) != BN_CLICKED) return;
-  if (auto* button = dynamic_cast<TButton*>(sender)) {
-    if (button->OnClick) button->OnClick(button);
-  } else if (auto* box = dynamic_cast<TCheckBox*>(sender)) {
-    if (box->OnClick) box->OnClick(box);  // BS_AUTOCHECKBOX has already toggled
-  } else if (auto* item = dynamic_cast<TMenuItem*>(sender)) {
-    if (item->OnClick) item->OnClick(item);
+  for (const auto& component : form.Components()) {
+    const TComponent::Handle* handle = component->NativeHandle();
+    if (handle && handle->id == LOWORD(wparam) && handle->clicked) {
+      handle->clicked();
+      return;
+    }
   }
+  // IDOK from Enter, among others: nothing to do.
 }
 
 LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -37,7 +30,7 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       if (state && state->form) Command(*state->form, wparam, lparam);
       return 0;
     case WM_CTLCOLORSTATIC:
-      if (state && reinterpret_cast<HWND>(lparam) == state->filled) {
+      if (state && std::ranges::find(state->filled, reinterpret_cast<HWND>(lparam)) != state->filled.end()) {
         // The edit fields' colours: readable under every theme, high contrast included.
         const HDC dc = reinterpret_cast<HDC>(wparam);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

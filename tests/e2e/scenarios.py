@@ -1,0 +1,138 @@
+"""The end-to-end scenarios, written once as data and played through each
+platform's driver: AT-SPI and X input on Linux, the probe process and X input
+under Wine. Controls are named "sides", "dice", "bonus", "check" and "roll".
+
+A driver has: type(text), press(key, modifiers), click(name), text(name),
+total(), focused() -> name or None, visible(name), checked(),
+refusal(test) -> (texts, buttons, icon), after its own checks of the box and
+dismissing it as a person would, box_shown(), close_window() and wait_exit()."""
+
+import unittest
+
+from dice_model import rolls
+from waiting import wait_until
+
+REFUSAL = "Enter Whole Numbers Only Please..."
+REFUSAL_CAPTION = "Invalid Data Entered"
+
+
+class Roll:
+    """The total of the nth roll since the (frozen) clock seeded the dice."""
+
+    def __init__(self, sides, dice, bonus=0, nth=1):
+        self.sides, self.dice, self.bonus, self.nth = sides, dice, bonus, nth
+
+    def total(self, clock):
+        return rolls(clock, self.sides, self.dice, self.bonus, times=self.nth)[-1]
+
+
+class Scenario:
+    def __init__(self, name, steps, lacking=None):
+        self.name = name
+        self.steps = steps
+        self.lacking = lacking or {}  # platform: why it cannot play this scenario
+
+
+ALT_O_R = [("press", "o", ["Alt_L"]), ("press", "r")]  # Options > Roll from the keyboard
+
+SCENARIOS = [
+    Scenario("starts_empty_with_focus_in_the_sides_field", [
+        ("text", "sides", ""), ("text", "dice", ""), ("visible", "bonus", False),
+        ("checked", False), ("total", ""), ("focus", "sides"),
+    ]),
+    Scenario("typed_rolls_show_the_predicted_totals", [
+        ("type", "999\t3"),
+        ("click", "roll"), ("total", Roll(999, 3, nth=1)),
+        ("click", "roll"), ("total", Roll(999, 3, nth=2)),  # successive rolls continue one sequence
+    ]),
+    Scenario("bonus_field_and_tab_order_through_the_keyboard", [
+        ("type", "6\t3\t"), ("focus", "check"),  # Tab skips the hidden bonus field
+        ("press", "space"), ("visible", "bonus", True), ("text", "bonus", ""),
+        ("press", "Tab", ["Shift_L"]), ("focus", "bonus"),
+        ("type", "-2\t\t"), ("focus", "roll"),
+        ("press", "space"), ("total", Roll(6, 3, bonus=-2)),
+        ("click", "check"), ("visible", "bonus", False),
+    ]),
+    Scenario("refusal_box_leaves_the_total", [
+        ("click", "roll"), ("refusal",), ("total", ""),  # both fields empty
+        ("click", "sides"), ("focus", "sides"), ("type", "6\t2"),
+        ("click", "roll"), ("total", Roll(6, 2)),
+        ("click", "check"), ("visible", "bonus", True),  # shown empty: refused
+        ("click", "roll"), ("refusal",), ("total", Roll(6, 2)),
+    ]),
+    Scenario("enter_does_not_roll_and_ctrl_r_changes_nothing", [
+        ("type", "6\t3\n"), ("press", "r", ["Control_L"]),
+        ("press", "Tab"), ("focus", "check"),  # handled after the keys before it
+        ("total", ""), ("no_box",),
+    ]),
+    Scenario("options_roll_and_reseed", [
+        ("type", "999\t2"),
+        *ALT_O_R, ("total", Roll(999, 2, nth=1)),
+        *ALT_O_R, ("total", Roll(999, 2, nth=2)),
+        ("press", "r", ["Control_L"]),  # the same frozen second: the same sequence again
+        ("press", "Tab"), ("focus", "check"),
+        ("total", Roll(999, 2, nth=2)), ("text", "dice", "2"),  # nothing changed on screen
+        *ALT_O_R, ("total", Roll(999, 2, nth=1)),
+    ]),
+    Scenario("options_roll_shows_the_same_refusal", [*ALT_O_R, ("refusal",), ("total", "")]),
+    Scenario("fields_hold_three_characters_typed", [
+        ("type", "12345\t-9876"), ("text", "dice", "-98"), ("text", "sides", "123"),
+    ]),
+    Scenario("fields_hold_three_characters_pasted", [
+        ("click", "dice"), ("focus", "dice"), ("paste", "-9876"), ("text", "dice", "-98"),
+    ], lacking={"linux": "no clipboard owner in the test's X session; the Qt window tests paste in process"}),
+    Scenario("file_exit_ends_with_status_zero", [
+        ("press", "f", ["Alt_L"]), ("press", "x"), ("exit", 0),
+    ]),
+    Scenario("closing_the_window_ends_with_status_zero", [("close",), ("exit", 0)]),
+]
+
+
+def play(test, driver, steps, clock):
+    """Plays steps through driver, asserting with test; every wait has a deadline."""
+    for kind, *args in steps:
+        if kind == "type":
+            driver.type(args[0])
+        elif kind == "press":
+            driver.press(*args)
+        elif kind == "click":
+            driver.click(args[0])
+        elif kind == "paste":
+            driver.paste(args[0])
+        elif kind == "close":
+            driver.close_window()
+        elif kind == "total":
+            expected = args[0].total(clock) if isinstance(args[0], Roll) else args[0]
+            wait_until(lambda: driver.total() == expected, f"the total {expected!r}")
+        elif kind == "text":
+            name, value = args
+            wait_until(lambda: driver.text(name) == value, f"{value!r} in the {name} field")
+        elif kind == "focus":
+            wait_until(lambda: driver.focused() == args[0], f"the focus on {args[0]}")
+        elif kind == "visible":
+            name, shown = args
+            wait_until(lambda: driver.visible(name) == shown, f"the {name} field {'shown' if shown else 'hidden'}")
+        elif kind == "checked":
+            wait_until(lambda: driver.checked() == args[0], f"the check box {'checked' if args[0] else 'clear'}")
+        elif kind == "refusal":
+            texts, buttons, icon = driver.refusal(test)
+            test.assertIn(REFUSAL, texts)
+            test.assertEqual(buttons, ["OK"])
+            test.assertFalse(icon)
+        elif kind == "no_box":
+            test.assertFalse(driver.box_shown(), "no refusal box")
+        elif kind == "exit":
+            test.assertEqual(driver.wait_exit(), args[0])
+        else:
+            raise ValueError(f"unknown step {kind!r}")
+
+
+def add_scenarios(test_class, platform, clock):
+    """Gives test_class one test per scenario; test_class.start() returns a driver."""
+    for scenario in SCENARIOS:
+        def test(self, scenario=scenario):
+            play(self, self.start(), scenario.steps, clock)
+        if platform in scenario.lacking:
+            test = unittest.skip(scenario.lacking[platform])(test)
+        test.__name__ = f"test_{scenario.name}"
+        setattr(test_class, test.__name__, test)
