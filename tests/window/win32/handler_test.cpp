@@ -145,6 +145,30 @@ TEST(Total, IsRightAlignedInTheEditFieldColours) {
   ReleaseDC(form->Label3->NativeHandle()->window, label_dc);
 }
 
+// Any control may be drawn in the edit fields' colours, not only one.
+TEST(Total, EveryControlMarkedWindowColouredIsFilled) {
+  const TControlLayout controls[] = {
+      {.Name = "First", .Kind = TControlKind::Label, .Bounds = {0, 0, 40, 20}, .Color = TColor::clWindow},
+      {.Name = "Second", .Kind = TControlKind::Label, .Bounds = {0, 30, 40, 20}, .Color = TColor::clWindow},
+      {.Name = "Plain", .Kind = TControlKind::Label, .Bounds = {0, 60, 40, 20}},
+  };
+  const TFormLayout layout{.Name = "Filled", .Caption = "Filled", .Bounds = {0, 0, 200, 200},
+                           .Font = {"MS Sans Serif", -11}, .Controls = controls};
+  TForm form(layout, {});
+  const HWND window = form.NativeHandle()->window;
+  const auto brush_of = [window, &form](const char* name) {
+    const HWND control = form.Find<TLabel>(name)->NativeHandle()->window;
+    HDC dc = GetDC(control);
+    const auto brush = SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                    reinterpret_cast<LPARAM>(control));
+    ReleaseDC(control, dc);
+    return reinterpret_cast<HBRUSH>(brush);
+  };
+  EXPECT_EQ(brush_of("First"), GetSysColorBrush(COLOR_WINDOW));
+  EXPECT_EQ(brush_of("Second"), GetSysColorBrush(COLOR_WINDOW));
+  EXPECT_NE(brush_of("Plain"), GetSysColorBrush(COLOR_WINDOW));
+}
+
 TEST(Window, ControlsKeepTheirPlacesWhenItIsResized) {
   const auto form = CreateMainWindow();
   EXPECT_EQ(form->BoundsRect(), (TRect{236, 119, 242, 336}));
