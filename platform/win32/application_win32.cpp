@@ -22,25 +22,26 @@ TShowState ShowStateFromSystem() {
   return TShowState::Normal;
 }
 
+struct DisabledWindows {
+  HWND owner;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableUnlessOwner(HWND window, LPARAM data) {
+  auto& disabled = *reinterpret_cast<DisabledWindows*>(data);
+  if (window != disabled.owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
+    EnableWindow(window, FALSE);
+    disabled.windows.push_back(window);
+  }
+  return TRUE;
+}
+
 // Disables every shown, enabled top-level window of this thread but owner,
 // and returns them so that they can be enabled again.
 std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
-  struct Walk {
-    HWND owner;
-    std::vector<HWND> disabled;
-  } walk{owner, {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& walk = *reinterpret_cast<Walk*>(data);
-        if (window != walk.owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
-          EnableWindow(window, FALSE);
-          walk.disabled.push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&walk));
-  return walk.disabled;
+  DisabledWindows disabled{owner, {}};
+  EnumThreadWindows(GetCurrentThreadId(), DisableUnlessOwner, reinterpret_cast<LPARAM>(&disabled));
+  return disabled.windows;
 }
 
 }  // namespace
