@@ -33,6 +33,9 @@ deadline 120 /usr/bin/python3 tests/packaging/check_windows_resources.py --exe "
 echo "--- engine and window tests under Wine"
 deadline 1800 /usr/bin/python3 tests/windows/wine.py build-win-x86_64/wineprefix \
   build-win-x86_64/engine/engine_tests.exe build-win-x86_64/tests/window/dice_form_test.exe
+echo "--- the window at 96, 120 and 144 pixels per inch"
+deadline 900 /usr/bin/python3 tests/windows/wine.py build-win-x86_64/wineprefix \
+  --densities 96,120,144 build-win-x86_64/tests/window/density_test.exe
 
 echo "--- end to end under Wine: the real ludoria.exe, X input, a probe process"
 deadline 1800 /usr/bin/python3 tests/windows/test_windows_e2e.py build-win-x86_64

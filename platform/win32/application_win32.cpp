@@ -6,6 +6,8 @@
 #include "form_class.h"
 #include "text.h"
 
+#include <commctrl.h>  // after windows.h, which handle.h brings
+
 namespace ludoria {
 namespace {
 
@@ -53,6 +55,10 @@ struct TApplication::Toolkit {};
 
 void TApplication::Initialize() {
   if (toolkit_) return;
+  // The buttons, check box and fields of the current common controls, which
+  // the executable's manifest asks for.
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   win32::RegisterFormClass();
   win32::CreateApplicationWindow();
   toolkit_ = std::make_shared<Toolkit>();

@@ -6,6 +6,7 @@
 
 #include "application.h"
 #include "form.h"
+#include "placement.h"
 
 namespace ludoria::win32 {
 namespace {
@@ -50,6 +51,9 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
+    case WM_DPICHANGED:  // moved to a monitor of another density
+      ChangeDensity(window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_DESTROY:
       if (state && Application && Application->MainForm() == state->form) PostQuitMessage(0);
       break;

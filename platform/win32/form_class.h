@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "handle.h"
+#include "layout.h"
 
 namespace ludoria {
 class TForm;
@@ -19,9 +20,18 @@ inline constexpr UINT kFirstCommand = 100;  // clear of IDOK and IDCANCEL, which
 // where the executable carries one.
 void RegisterFormClass();
 
+// A control as designed, to place again when the density changes.
+struct PlacedControl {
+  HWND control;
+  TControlLayout design;
+};
+
 // What the window procedure keeps beside the form.
 struct FormState {
   TForm* form = nullptr;
+  int pixels_per_inch = 96;    // what the design is scaled to
+  TFont design_font{};
+  std::vector<PlacedControl> placed{};
   HFONT font = nullptr;        // the form's, for controls without their own
   std::vector<HFONT> fonts{};  // every font made for the form, released with the window
   HWND focus = nullptr;        // the control to give the focus back to on activation

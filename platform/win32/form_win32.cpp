@@ -2,6 +2,9 @@
 // form answers. Standard STATIC, EDIT and BUTTON controls, a menu bar with an
 // accelerator table.
 //
+// The design is scaled to the display's density (density.h), and again on
+// WM_DPICHANGED.
+//
 // Layout fields honoured: every field of TFormLayout; of TControlLayout, Kind,
 // Bounds, Caption, Visible, AutoSize (grown to the caption's extent), Alignment,
 // Color (clWindow: the system's window and window-text colours, on any
@@ -16,7 +19,9 @@
 
 #include "application_window.h"
 #include "backend.h"
+#include "density.h"
 #include "form_class.h"
+#include "placement.h"
 #include "text.h"
 
 namespace ludoria {
@@ -26,26 +31,6 @@ using win32::FormState;
 using win32::Wide;
 
 FormState& StateOfForm(const TForm& form) { return *win32::StateOf(form.NativeHandle()->window); }
-
-HFONT CreateNativeFont(const TFont& font, FormState& state) {
-  HFONT handle = CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
-  state.fonts.push_back(handle);
-  return handle;
-}
-
-// The size a caption needs in its font, with room for a check box's box.
-SIZE CaptionSize(HWND control, HFONT font, const std::wstring& caption, bool check_box) {
-  HDC dc = GetDC(control);
-  const HGDIOBJ previous = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-  SelectObject(dc, previous);
-  ReleaseDC(control, dc);
-  if (check_box) size.cx += GetSystemMetrics(SM_CXMENUCHECK) + 4;
-  return size;
-}
 
 HWND CreateControlWindow(const TControlLayout& item, HWND parent, UINT id) {
   DWORD style = WS_CHILD | (item.Visible ? WS_VISIBLE : 0);
@@ -96,17 +81,28 @@ namespace backend {
 
 THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
   win32::RegisterFormClass();
-  auto* state = new FormState{.form = &form};
-  const TRect& outer = layout.Bounds;  // CreateWindow takes outer bounds, frame included
+  const int ppi = win32::PixelsPerInchOf(nullptr);
+  auto* state = new FormState{.form = &form, .pixels_per_inch = ppi, .design_font = layout.Font};
+  // CreateWindow takes outer bounds, frame included: the design's size at
+  // this density, at the design's place.
+  const TRect& outer = layout.Bounds;
   HWND window = CreateWindowExW(0, win32::kFormClass, Wide(layout.Caption).c_str(),
-                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.Left, outer.Top, outer.Width,
-                                outer.Height, win32::ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.Left, outer.Top,
+                                ScaleToDensity(outer.Width, ppi), ScaleToDensity(outer.Height, ppi),
+                                win32::ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
                                 state);  // owned by the application's window, where there is one
   if (!window) {
     delete state;
     throw std::runtime_error("the window could not be created");
   }
-  state->font = CreateNativeFont(layout.Font, *state);
+  state->font = win32::CreateScaledFont(layout.Font, *state);
+  // Another monitor may have another density than the system's.
+  if (const int own = win32::PixelsPerInchOf(window); own != ppi) {
+    state->pixels_per_inch = own;
+    state->font = win32::CreateScaledFont(layout.Font, *state);
+    SetWindowPos(window, nullptr, 0, 0, ScaleToDensity(outer.Width, own), ScaleToDensity(outer.Height, own),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   return THandle(new TComponent::Handle{.window = window}, [](TComponent::Handle* handle) {
     if (IsWindow(handle->window)) DestroyWindow(handle->window);  // controls and menu with it
     delete handle;
@@ -117,14 +113,7 @@ THandle CreateControl(TForm& form, const TControlLayout& item, TButtonControl* c
   FormState& state = StateOfForm(form);
   const UINT id = state.next_command++;
   HWND control = CreateControlWindow(item, form.NativeHandle()->window, id);
-  HFONT font = item.Font ? CreateNativeFont(*item.Font, state) : state.font;
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (item.AutoSize) {  // the design sized captions to its font; a substitute may need more
-    const SIZE needed = CaptionSize(control, font, Wide(item.Caption), item.Kind == TControlKind::CheckBox);
-    const TRect& at = item.Bounds;
-    SetWindowPos(control, nullptr, 0, 0, std::max<int>(at.Width, needed.cx), std::max<int>(at.Height, needed.cy),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  win32::Place(control, item, state);
   if (item.Color == TColor::clWindow) state.filled.push_back(control);
   TComponent::Handle handle{.window = control, .id = id};
   if (clickable) handle.clicked = [clickable] { clickable->Clicked(); };

@@ -10,8 +10,15 @@ import struct
 import subprocess
 import sys
 import unittest
+import xml.etree.ElementTree as ElementTree
 
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # Windows 8.1
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
+}
 
 
 def read_id(data, offset):
@@ -174,6 +181,29 @@ class WindowsResources(unittest.TestCase):
         translation = blocks["VarFileInfo"]["children"][0]
         self.assertEqual(translation["key"], "Translation")
         self.assertEqual(struct.unpack("<HH", translation["value"]), (0x0409, 1252))
+
+    def test_manifest(self):
+        manifest = self.find(RT_MANIFEST, 1)  # read by Windows when the process is created
+        root = ElementTree.fromstring(manifest["data"])
+        ns = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+              "compat": "urn:schemas-microsoft-com:compatibility.v1",
+              "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+              "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+        identity = root.find("v1:assemblyIdentity", ns)
+        self.assertEqual(identity.get("version"), "1.0.0.0")
+        if sys.argv[1] == "--exe":
+            self.assertEqual(identity.get("processorArchitecture"), "x86", "the 32-bit program's")
+        self.assertEqual({os_.get("Id") for os_ in root.iterfind(".//compat:supportedOS", ns)}, SUPPORTED_OS)
+        settings = root.find("v3:application/v3:windowsSettings", ns)
+        awareness = [a.strip() for a in settings.find("ws2016:dpiAwareness", ns).text.split(",")]
+        self.assertEqual(awareness[0], "PerMonitorV2")
+        self.assertEqual(settings.find("ws2005:dpiAware", ns).text.strip(), "true/pm",
+                         "the older systems' form, per monitor too")
+        controls = [d for d in root.iterfind("v1:dependency/v1:dependentAssembly/v1:assemblyIdentity", ns)
+                    if d.get("name") == "Microsoft.Windows.Common-Controls"]
+        self.assertEqual(len(controls), 1)
+        self.assertEqual(controls[0].get("version"), "6.0.0.0")
+        self.assertEqual(controls[0].get("publicKeyToken"), "6595b64144ccf1df")
 
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",

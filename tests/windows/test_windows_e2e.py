@@ -12,6 +12,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from dice_model import rolls  # noqa: E402
 from harness import Keyboard, Xvfb, faketime_library, find_x_window, wait_until  # noqa: E402
 from scenarios import REFUSAL_CAPTION, add_scenarios  # noqa: E402
 from wine import Wine  # noqa: E402
@@ -21,17 +22,24 @@ from Xlib.ext import xtest  # noqa: E402
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
 CLOCK = 1_765_800_000
 CAPTION = "Ludoria v 1.0"
-# Where the design puts each control, in the client area.
-PLACES = {"sides": (176, 21), "dice": (176, 69), "bonus": (176, 125), "check": (12, 126),
-          "roll": (89, 250), "total": (84, 211), "label1": (12, 22), "label2": (12, 78),
-          "label3": (99, 171)}
+# Where the design puts each control in the client area, and its size.
+DESIGN = {"sides": (176, 21, 41, 21), "dice": (176, 69, 41, 21), "bonus": (176, 125, 41, 21),
+          "check": (12, 126, 97, 17), "roll": (89, 250, 75, 25), "total": (84, 211, 85, 22),
+          "label1": (12, 22, 81, 13), "label2": (12, 78, 77, 13), "label3": (99, 171, 55, 29)}
+GROWS = {"check", "label1", "label2", "label3"}  # sized to their captions: at least the design
+
+
+def scaled(value, ppi):
+    """value x ppi / 96 to the nearest pixel, halves away from zero, as the program scales."""
+    return (value * ppi + 48) // 96 if value >= 0 else -((-value * ppi + 48) // 96)
 
 
 class Ludoria:
     """One run of ludoria.exe under Wine, driven through X and read by the probe."""
 
-    def __init__(self, wine, display):
+    def __init__(self, wine, display, ppi=96):
         self.wine = wine
+        self.places = {name: (scaled(d[0], ppi), scaled(d[1], ppi)) for name, d in DESIGN.items()}
         self.await_no_window()  # so that the probe reads this run's window and no other
         env = dict(wine.env, LD_PRELOAD=faketime_library(), TZ="UTC",
                    FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(CLOCK)),
@@ -68,14 +76,14 @@ class Ludoria:
         return state
 
     def control(self, name, state=None):
-        return (state or self.read())["at"][PLACES[name]]
+        return (state or self.read())["at"][self.places[name]]
 
     def text(self, name):
         return self.control(name)["text"]
 
     def focused(self):
         state = self.read()
-        return next((name for name, place in PLACES.items()
+        return next((name for name, place in self.places.items()
                      if state["at"][place]["id"] == state["focus"]), None)
 
     def x_window_named(self, title):
@@ -198,6 +206,51 @@ class WindowsEndToEnd(unittest.TestCase):
                                     timeout=120)
                 result = json.loads(run.stdout.strip().splitlines()[-1])
                 self.assertEqual(result, {"zoomed": zoomed, "iconic": iconic, "exit": 0})
+
+
+class AtEachDensity(unittest.TestCase):
+    """The real program at 120 and 144 pixels per inch: scaled, none clipped."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Xvfb()
+        cls.wine = Wine(os.path.join(BUILD, "wineprefix"), cls.display)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.set_pixels_per_inch(96)  # as the other tests expect the prefix
+        cls.wine.stop()
+        cls.display.stop()
+
+    def test_window_and_controls_are_scaled_and_a_roll_is_shown(self):
+        for ppi in (120, 144):
+            with self.subTest(ppi=ppi):
+                self.wine.set_pixels_per_inch(ppi)
+                app = Ludoria(self.wine, self.display, ppi)
+                try:
+                    state = app.state
+                    left, top, width, height = state["bounds"]
+                    self.assertEqual((left, top), (236, 119), "at the designed place")
+                    self.assertAlmostEqual(width, scaled(242, ppi), delta=2)
+                    self.assertAlmostEqual(height, scaled(336, ppi), delta=2)
+                    client_width, client_height = state["client"]
+                    for name, design in DESIGN.items():
+                        x, y, w, h = app.control(name, state)["bounds"]
+                        expected_w, expected_h = scaled(design[2], ppi), scaled(design[3], ppi)
+                        if name in GROWS:
+                            self.assertGreaterEqual(w, expected_w - 2, name)
+                            self.assertGreaterEqual(h, expected_h - 2, name)
+                        else:
+                            self.assertAlmostEqual(w, expected_w, delta=2, msg=name)
+                            self.assertAlmostEqual(h, expected_h, delta=2, msg=name)
+                        self.assertLessEqual(x + w, client_width, f"{name} clipped on the right")
+                        self.assertLessEqual(y + h, client_height, f"{name} clipped at the bottom")
+                    app.type("999\t3")
+                    app.click("roll")
+                    expected = rolls(CLOCK, 999, 3)[0]
+                    wait_until(lambda: app.text("total") == expected, f"the total {expected}")
+                finally:
+                    app.stop()
 
 
 add_scenarios(WindowsEndToEnd, "windows", CLOCK)

@@ -43,6 +43,18 @@ class Wine:
         subprocess.run([WINE64, "cmd", "/c", "exit"], env=self.env, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def set_pixels_per_inch(self, ppi):
+        """The display density, which Wine reads when its server starts: the
+        server is restarted, and so is every program running under it."""
+        subprocess.run([WINE64, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                        "REG_DWORD", "/d", str(ppi), "/f"], env=self.env, timeout=120, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=self.env, timeout=120)
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINE64, "cmd", "/c", "exit"], env=self.env, timeout=300,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def run(self, command, timeout=300, **kwargs):
         return subprocess.run([WINE64] + command, env=self.env, timeout=timeout, **kwargs)
 
@@ -54,18 +66,27 @@ class Wine:
 
 
 def main():
-    """Usage: wine.py PREFIX PROGRAM.exe... : runs each, fails if any fails."""
+    """Usage: wine.py PREFIX PROGRAM.exe...  runs each, fails if any fails;
+    wine.py PREFIX --densities 96,120,144 PROGRAM.exe  runs it at each density
+    set in the prefix, given that density as its argument."""
     prefix, programs = sys.argv[1], sys.argv[2:]
+    runs = [([program], None) for program in programs]
+    if programs[:1] == ["--densities"]:
+        runs = [([programs[2], ppi], int(ppi)) for ppi in programs[1].split(",")]
     display = Xvfb()
     failed = []
     try:
         wine = Wine(prefix, display)
         try:
-            for program in programs:
-                print(f"--- {program} under Wine", flush=True)
-                result = wine.run([program], timeout=600)
+            for command, ppi in runs:
+                if ppi:
+                    wine.set_pixels_per_inch(ppi)
+                print(f"--- {' '.join(command)} under Wine", flush=True)
+                result = wine.run(command, timeout=600)
                 if result.returncode != 0:
-                    failed.append(f"{program} (status {result.returncode})")
+                    failed.append(f"{' '.join(command)} (status {result.returncode})")
+            if any(ppi for _, ppi in runs):
+                wine.set_pixels_per_inch(96)  # as the other tests expect the prefix
         finally:
             wine.stop()
     finally:

@@ -1,0 +1,111 @@
+// The window at the display's density, in process: run under Wine once per
+// density, with that density set in the prefix, as density_test.exe PPI.
+// Sizes, places and fonts are the 96-pixels-per-inch design scaled by PPI / 96.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "application.h"
+#include "density.h"
+#include "form_fixture.h"
+#include "handle.h"
+#include "placement.h"
+
+namespace ludoria::testing {
+namespace {
+
+int expected_ppi = 96;
+
+struct Designed {
+  const char* name;
+  TRect bounds;
+  bool grows;  // sized to its caption: at least the scaled design
+};
+
+const Designed kDesign[] = {
+    {"Label1", {12, 22, 81, 13}, true},          {"Label2", {12, 78, 77, 13}, true},
+    {"lblTotal", {84, 211, 85, 22}, false},      {"Label3", {99, 171, 55, 29}, true},
+    {"edNumberOfSides", {176, 21, 41, 21}, false}, {"edNumberOfDice", {176, 69, 41, 21}, false},
+    {"edBonus", {176, 125, 41, 21}, false},      {"chkBonus", {12, 126, 97, 17}, true},
+    {"btnRoll", {89, 250, 75, 25}, false},
+};
+
+int FontHeightOf(const TControl* control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control->NativeHandle()->window, WM_GETFONT, 0, 0));
+  LOGFONTW logical{};
+  GetObjectW(font, sizeof logical, &logical);
+  return logical.lfHeight;
+}
+
+// Every control at its scaled place and size (within 2 pixels), wholly
+// inside the client area; the fonts at the density too.
+void ExpectScaledTo(const TForm1& form, int ppi) {
+  RECT client;
+  GetClientRect(form.NativeHandle()->window, &client);
+  for (const Designed& d : kDesign) {
+    SCOPED_TRACE(d.name);
+    const TRect at = form.Find<TControl>(d.name)->BoundsRect();
+    const TRect scaled = ScaleToDensity(d.bounds, ppi);
+    EXPECT_NEAR(at.Left, scaled.Left, 2);
+    EXPECT_NEAR(at.Top, scaled.Top, 2);
+    if (d.grows) {
+      EXPECT_GE(at.Width, scaled.Width - 2);
+      EXPECT_GE(at.Height, scaled.Height - 2);
+    } else {
+      EXPECT_NEAR(at.Width, scaled.Width, 2);
+      EXPECT_NEAR(at.Height, scaled.Height, 2);
+    }
+    EXPECT_GE(at.Left, 0);
+    EXPECT_GE(at.Top, 0);
+    EXPECT_LE(at.Left + at.Width, client.right) << "clipped on the right";
+    EXPECT_LE(at.Top + at.Height, client.bottom) << "clipped at the bottom";
+  }
+  EXPECT_EQ(FontHeightOf(form.lblTotal), ScaleToDensity(-11, ppi));
+  EXPECT_EQ(FontHeightOf(form.Label3), ScaleToDensity(-24, ppi));
+}
+
+TEST(Density, TheSystemsDensityIsTheOneSet) {
+  EXPECT_EQ(win32::PixelsPerInchOf(nullptr), expected_ppi);
+}
+
+TEST(Density, TheWindowAndEveryControlAreScaled) {
+  const auto form = CreateMainWindow(1);
+  const TRect outer = form->BoundsRect();
+  EXPECT_EQ(outer.Left, 236) << "the window stays at its designed place";
+  EXPECT_EQ(outer.Top, 119);
+  EXPECT_NEAR(outer.Width, ScaleToDensity(242, expected_ppi), 2);
+  EXPECT_NEAR(outer.Height, ScaleToDensity(336, expected_ppi), 2);
+  ExpectScaledTo(*form, expected_ppi);
+
+  BoxRecorder boxes;
+  form->edNumberOfSides->SetText("6");
+  form->edNumberOfDice->SetText("3");
+  form->btnRoll->Click();
+  EXPECT_EQ(form->lblTotal->Caption(), "13");  // the draws 346, 130 and 10982
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// What Windows sends when the window moves to a monitor of another density.
+TEST(Density, AChangeOfDensityRescalesAndTakesTheSuggestedBounds) {
+  const auto form = CreateMainWindow(1);
+  // Denser than the system: Wine keeps the frame and menu bar at the
+  // system's density, which then take less room than Windows' would.
+  const int other = expected_ppi + 48;
+  RECT suggested{100, 50, 100 + ScaleToDensity(242, other), 50 + ScaleToDensity(336, other)};
+  SendMessageW(form->NativeHandle()->window, WM_DPICHANGED, MAKEWPARAM(other, other),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(form->BoundsRect(), (TRect{100, 50, ScaleToDensity(242, other), ScaleToDensity(336, other)}));
+  ExpectScaledTo(*form, other);
+}
+
+}  // namespace
+}  // namespace ludoria::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc > 1) ludoria::testing::expected_ppi = std::atoi(argv[1]);
+  ludoria::TApplication application;
+  application.Initialize();
+  return RUN_ALL_TESTS();
+}
