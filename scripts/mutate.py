@@ -31,6 +31,9 @@ SUITES = {
     "win-window": [["cmake", "--build", WIN_BUILD, "--target", "dice_form_test"],
                    ["/usr/bin/python3", f"{WINE_SCRIPTS}/wine.py", f"{WIN_BUILD}/wineprefix",
                     f"{WIN_BUILD}/tests/window/dice_form_test.exe"]],
+    "win-density": [["cmake", "--build", WIN_BUILD, "--target", "density_test"],
+                    ["/usr/bin/python3", f"{WINE_SCRIPTS}/wine.py", f"{WIN_BUILD}/wineprefix", "--densities",
+                     "144", f"{WIN_BUILD}/tests/window/density_test.exe"]],
     "win-e2e": [["cmake", "--build", WIN_BUILD],
                 ["/usr/bin/python3", f"{WINE_SCRIPTS}/test_windows_e2e.py", WIN_BUILD]],
 }

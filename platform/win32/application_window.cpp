@@ -15,17 +15,25 @@ HWND MainWindow() {
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const HWND main = MainWindow();
   switch (message) {
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {  // the task-bar button, pressed
+        RestoreApplication();
+        return 0;
+      }
+      if ((wparam & 0xFFF0) == SC_MINIMIZE && main && !IsIconic(main)) {
+        SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+      }
+      if ((wparam & 0xFFF0) == SC_CLOSE) {  // Close on the task bar's menu
+        if (main && IsWindowEnabled(window)) PostMessageW(main, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
     case WM_ACTIVATE:
       // Chosen on the task bar: the main window takes the activation.
       if (LOWORD(wparam) != WA_INACTIVE && main && IsWindowVisible(main) && IsWindowEnabled(main)) {
         if (IsIconic(main)) ShowWindow(main, SW_RESTORE);
         SetActiveWindow(main);
-        return 0;
-      }
-      break;
-    case WM_SYSCOMMAND:
-      if ((wparam & 0xFFF0) == SC_CLOSE) {  // Close on the task bar's menu
-        if (main && IsWindowEnabled(window)) PostMessageW(main, WM_CLOSE, 0, 0);
         return 0;
       }
       break;
@@ -61,5 +69,22 @@ HWND CreateApplicationWindow() {
 }
 
 HWND ApplicationWindow() { return application_window; }
+
+void MinimizeApplication() {
+  if (!application_window) return;
+  ShowWindow(application_window, SW_MINIMIZE);
+  // Nothing of a minimized application keeps the foreground.
+  const HWND main = MainWindow();
+  if (main && GetForegroundWindow() == main) SetForegroundWindow(GetDesktopWindow());
+}
+
+void RestoreApplication() {
+  if (application_window && IsIconic(application_window)) ShowWindow(application_window, SW_RESTORE);
+  const HWND main = MainWindow();
+  if (!main) return;
+  ShowWindow(main, IsIconic(main) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(main);
+  SetActiveWindow(main);
+}
 
 }  // namespace ludoria::win32

@@ -12,4 +12,13 @@ namespace ludoria::win32 {
 HWND CreateApplicationWindow();
 HWND ApplicationWindow();
 
+// Minimizing the main window minimizes the application: the task-bar
+// window too, so that its button shows it minimized. The main window is
+// minimized first; the caller lets the system do that.
+void MinimizeApplication();
+
+// Restores the task-bar window and the main window, and activates the main
+// window, as choosing the task-bar button does.
+void RestoreApplication();
+
 }  // namespace ludoria::win32

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "application.h"
+#include "application_window.h"
 #include "form.h"
 #include "placement.h"
 
@@ -49,6 +50,20 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         HWND focus = state->focus && IsWindowVisible(state->focus) ? state->focus : state->first_in_tab_order;
         if (focus) SetFocus(focus);
         return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      // The main window's minimize and restore are the application's.
+      if (state && Application && Application->MainForm() == state->form) {
+        if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+          DefWindowProcW(window, message, wparam, lparam);
+          MinimizeApplication();
+          return 0;
+        }
+        if ((wparam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {
+          RestoreApplication();
+          return 0;
+        }
       }
       break;
     case WM_DPICHANGED:  // moved to a monitor of another density

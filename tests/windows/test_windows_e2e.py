@@ -196,6 +196,35 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(app.control("label2", state)["bounds"], [12, 78, 77, 13])
         self.assertEqual(app.control("label3", state)["bounds"], [99, 171, 55, 29])
 
+    def test_minimizing_minimizes_the_application_and_its_button_restores_it(self):
+        app = self.start()
+        wait_until(lambda: app.read()["active"], "the main window active")
+        minimized = app.probe("minimize")
+        self.assertIsNotNone(minimized, "the main window and the task-bar window minimized")
+        self.assertTrue(minimized["task_bar_iconic"], "the task-bar button shows it minimized")
+        self.assertTrue(minimized["main_iconic"] or not minimized["main_visible"])
+        self.assertFalse(minimized["main_foreground"], "a minimized window keeps no foreground")
+        restored = app.probe("restore")
+        self.assertIsNotNone(restored, "the main window back")
+        self.assertEqual((restored["main_visible"], restored["main_iconic"], restored["task_bar_iconic"]),
+                         (True, False, False))
+        wait_until(lambda: app.read()["active"], "the main window active again")
+        app.focus(app.xwindow)
+        app.type("6\t3")
+        app.click("roll")
+        expected = rolls(CLOCK, 6, 3)[0]
+        wait_until(lambda: app.text("total") == expected, f"the total {expected}: it takes input")
+
+    def test_the_task_bar_window_cannot_close_the_program_under_a_box(self):
+        app = self.start()
+        app.click("roll")  # both fields empty: the refusal box
+        wait_until(lambda: app.probe("box", REFUSAL_CAPTION), "the refusal box")
+        self.assertIsNotNone(app.probe("close-task-bar-window"))  # handled when it returns
+        box = app.dismiss_box(REFUSAL_CAPTION)
+        self.assertIn("Enter Whole Numbers Only Please...", box["texts"])
+        self.assertIsNone(app.process.poll(), "the program still runs")
+        self.assertIsNotNone(app.read(), "its window is still there")
+
     def test_start_up_show_state(self):
         exe = os.path.join(BUILD, "app", "ludoria.exe")
         for state, zoomed, iconic in (("normal", False, False), ("maximized", True, False),

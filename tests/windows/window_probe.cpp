@@ -6,6 +6,11 @@
 //                                          and whom it disables; with now, no wait
 //   window_probe clipboard TEXT            puts TEXT on the clipboard
 //   window_probe close                     posts WM_CLOSE, as the close box does
+//   window_probe minimize                  the main window's minimize box, then the
+//                                          state of it and of the task-bar window
+//   window_probe restore                   the task-bar button pressed, then the same
+//   window_probe close-task-bar-window     "Close window" on the task-bar button: sent,
+//                                          so handled by the time it returns
 //   window_probe start EXE normal|maximized|minnoactive
 //                                          starts EXE so, reports the window's
 //                                          state, closes it and reports its exit status
@@ -197,6 +202,31 @@ int Close() {
   return 0;
 }
 
+// Sends a window command as the system's buttons do, waits until until()
+// holds, and reports both windows.
+template <class Until>
+int Command(bool to_task_bar_window, WPARAM command, Until until) {
+  HWND main = AwaitWindow(nullptr, kCaption);
+  if (!main) Fail("no main window");
+  const HWND task_bar = GetWindow(main, GW_OWNER);
+  if (!task_bar) Fail("the main window has no task-bar window");
+  PostMessageW(to_task_bar_window ? task_bar : main, WM_SYSCOMMAND, command, 0);
+  const DWORD start = GetTickCount();
+  while (!until(main, task_bar)) {
+    if (GetTickCount() - start > kDeadlineMs) Fail("the windows did not reach the state");
+    Sleep(20);
+  }
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui);
+  std::printf("{\"main_visible\": %s, \"main_iconic\": %s, \"task_bar_iconic\": %s, "
+              "\"main_active\": %s, \"main_foreground\": %s}\n",
+              IsWindowVisible(main) ? "true" : "false", IsIconic(main) ? "true" : "false",
+              IsIconic(task_bar) ? "true" : "false", gui.hwndActive == main ? "true" : "false",
+              GetForegroundWindow() == main ? "true" : "false");
+  return 0;
+}
+
 int Start(const char* exe, const char* state) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -239,6 +269,24 @@ int main(int argc, char** argv) {
   }
   if (command == "clipboard" && argc > 2) return Clipboard(argv[2]);
   if (command == "close") return Close();
+  if (command == "close-task-bar-window") {
+    HWND main = AwaitWindow(nullptr, kCaption);
+    const HWND task_bar = main ? GetWindow(main, GW_OWNER) : nullptr;
+    if (!task_bar) Fail("no task-bar window");
+    Ask(task_bar, WM_SYSCOMMAND, SC_CLOSE);
+    std::printf("{\"sent\": true}\n");
+    return 0;
+  }
+  if (command == "minimize") {
+    return Command(false, SC_MINIMIZE, [](HWND main, HWND task_bar) {
+      return IsIconic(task_bar) && (IsIconic(main) || !IsWindowVisible(main));
+    });
+  }
+  if (command == "restore") {
+    return Command(true, SC_RESTORE, [](HWND main, HWND task_bar) {
+      return !IsIconic(task_bar) && IsWindowVisible(main) && !IsIconic(main);
+    });
+  }
   if (command == "start" && argc > 3) return Start(argv[2], argv[3]);
   std::fprintf(stderr, "usage: window_probe read|box CAPTION|clipboard TEXT|close|start EXE STATE\n");
   return 64;
