@@ -1,4 +1,5 @@
 // The controls on Win32: standard STATIC, EDIT and BUTTON windows.
+#include "edit_limit.h"
 #include "handle.h"
 #include "text.h"
 
@@ -29,10 +30,7 @@ void TLabel::SetCaption(const std::string& caption) {
 std::string TEdit::Text() const { return win32::WindowText(Window(this)); }
 void TEdit::SetText(const std::string& text) {
   // WM_SETTEXT ignores the typing limit; the field never holds more.
-  std::wstring wide = win32::Wide(text);
-  const auto limit = static_cast<std::size_t>(SendMessageW(Window(this), EM_GETLIMITTEXT, 0, 0));
-  if (wide.size() > limit) wide.resize(limit);
-  SetWindowTextW(Window(this), wide.c_str());
+  SetWindowTextW(Window(this), win32::FitToField(Window(this), win32::Wide(text)).c_str());
 }
 
 // The native route: what Windows sends the form when the user clicks; an

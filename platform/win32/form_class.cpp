@@ -6,6 +6,7 @@
 
 #include "application.h"
 #include "application_window.h"
+#include "edit_limit.h"
 #include "form.h"
 #include "placement.h"
 
@@ -29,6 +30,7 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   FormState* state = StateOf(window);
   switch (message) {
     case WM_COMMAND:
+      if (lparam != 0 && HIWORD(wparam) == EN_UPDATE) FitToLimit(reinterpret_cast<HWND>(lparam));
       if (state && state->form) Command(*state->form, wparam, lparam);
       return 0;
     case WM_CTLCOLORSTATIC:

@@ -8,7 +8,7 @@
 // Layout fields honoured: every field of TFormLayout; of TControlLayout, Kind,
 // Bounds, Caption, Visible, AutoSize (grown to the caption's extent), Alignment,
 // Color (clWindow: the system's window and window-text colours, on any
-// control), Font, MaxLength, TabOrder (as window order, which Tab follows),
+// control), Font, MaxLength (in characters, a surrogate pair being one), TabOrder (as window order, which Tab follows),
 // FocusControl (the label placed right before its field, where a reader
 // looks for a field's name) and OnClick; of TMenuItemLayout, every field (the
 // shortcut shown beside the item and in an accelerator table).
@@ -20,6 +20,7 @@
 #include "application_window.h"
 #include "backend.h"
 #include "density.h"
+#include "edit_limit.h"
 #include "form_class.h"
 #include "placement.h"
 #include "text.h"
@@ -61,7 +62,7 @@ HWND CreateControlWindow(const TControlLayout& item, HWND parent, UINT id) {
                                 at.Width, at.Height, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                                 GetModuleHandleW(nullptr), nullptr);
   if (!window) throw std::runtime_error("a control could not be created");
-  if (item.MaxLength > 0) SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(item.MaxLength), 0);
+  if (item.MaxLength > 0) win32::LimitCharacters(window, item.MaxLength);
   return window;
 }
 

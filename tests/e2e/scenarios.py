@@ -81,6 +81,13 @@ SCENARIOS = [
     Scenario("fields_hold_three_characters_pasted", [
         ("click", "dice"), ("focus", "dice"), ("paste", "-9876"), ("text", "dice", "-98"),
     ], lacking={"linux": "no clipboard owner in the test's X session; the Qt window tests paste in process"}),
+    Scenario("pasted_emoji_stay_whole_and_count_as_one_character_each", [
+        ("click", "sides"), ("focus", "sides"), ("paste", "\U0001F600\U0001F600x"),
+        ("text", "sides", "\U0001F600\U0001F600x"),  # three characters: all kept
+        ("click", "dice"), ("focus", "dice"), ("paste", "\U0001F600" * 4),
+        ("text", "dice", "\U0001F600" * 3),  # the fourth cut, never half of one
+        ("click", "roll"), ("refusal",), ("total", ""),
+    ], lacking={"linux": "no clipboard owner in the test's X session"}),
     Scenario("file_exit_ends_with_status_zero", [
         ("press", "f", ["Alt_L"]), ("press", "x"), ("exit", 0),
     ]),

@@ -17,6 +17,7 @@
 // Every wait has a deadline; a miss exits with status 2.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -181,14 +182,20 @@ int Count() {
   return 0;
 }
 
-int Clipboard(const char* text) {
-  const std::size_t size = std::strlen(text) + 1;
+// As Unicode text, read from the wide command line: emoji included.
+int Clipboard() {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!arguments || count < 3) Fail("no text for the clipboard");
+  const std::wstring text = arguments[2];
+  LocalFree(arguments);
+  const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  std::memcpy(GlobalLock(memory), text, size);
+  std::memcpy(GlobalLock(memory), text.c_str(), size);
   GlobalUnlock(memory);
   if (!OpenClipboard(nullptr)) Fail("the clipboard is busy");
   EmptyClipboard();
-  SetClipboardData(CF_TEXT, memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
   CloseClipboard();
   std::printf("{\"clipboard\": true}\n");
   return 0;
@@ -267,7 +274,7 @@ int main(int argc, char** argv) {
     std::wstring caption(argv[2], argv[2] + std::strlen(argv[2]));
     return Box(caption.c_str(), !(argc > 3 && std::strcmp(argv[3], "now") == 0));
   }
-  if (command == "clipboard" && argc > 2) return Clipboard(argv[2]);
+  if (command == "clipboard" && argc > 2) return Clipboard();
   if (command == "close") return Close();
   if (command == "close-task-bar-window") {
     HWND main = AwaitWindow(nullptr, kCaption);

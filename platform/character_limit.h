@@ -1,0 +1,28 @@
+// A field's typing limit counted in characters, on UTF-16 text: a surrogate
+// pair (an emoji, say) is one character and is never split.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ludoria {
+
+// How many characters text holds; a lone half of a pair counts as one.
+std::size_t CharacterCount(std::u16string_view text);
+
+// The first max_chars characters of text, never ending inside a pair.
+std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max_chars);
+
+struct TFittedEdit {
+  std::u16string text;
+  std::size_t caret = 0;  // in UTF-16 units, after what was kept of the insertion
+};
+
+// An edit turned before into after. Within max_chars, after stands, with the
+// caret after the insertion. Beyond, what the edit inserted (between the
+// text the two share at the front and at the back) is cut to the room left,
+// in whole characters, as a field's typing limit cuts a paste.
+TFittedEdit FitEdit(std::u16string_view before, std::u16string_view after, std::size_t max_chars);
+
+}  // namespace ludoria

@@ -1,0 +1,45 @@
+// The typing limit in characters: a pair of UTF-16 units is one character.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "character_limit.h"
+
+namespace ludoria::testing {
+namespace {
+
+const std::u16string kGrin = u"\U0001F600";  // two UTF-16 units
+
+TEST(CharacterLimit, CountsAPairOnceAndALoneHalfOnce) {
+  EXPECT_EQ(CharacterCount(kGrin + kGrin + u"x"), 3u);
+  EXPECT_EQ(CharacterCount(u"ab\xD83D"), 3u);
+  EXPECT_EQ(FirstCharacters(kGrin + kGrin + kGrin, 2), kGrin + kGrin);
+  EXPECT_EQ(FirstCharacters(u"12345", 3), u"123");
+}
+
+struct EditCase {
+  std::u16string before, after;
+  std::u16string text;
+  std::size_t caret;
+};
+
+TEST(CharacterLimit, AnEditIsCutToTheRoomLeftInWholeCharacters) {
+  const EditCase cases[] = {
+      {u"", kGrin + kGrin + u"x", kGrin + kGrin + u"x", 5},         // three characters fit
+      {u"", kGrin + kGrin + kGrin + kGrin, kGrin + kGrin + kGrin, 6},  // the fourth is cut
+      {u"", u"12345", u"123", 3},
+      {u"12", u"12" + kGrin + kGrin, u"12" + kGrin, 4},             // never half a pair
+      {u"123", u"1293", u"123", 2},                                 // a fourth typed: refused
+      {u"1", u"1" + kGrin + u"9", u"1" + kGrin + u"9", 4},
+      {kGrin, u"x" + kGrin + u"yz", u"x" + kGrin + u"y", 4},       // in front and behind: cut
+      {u"-9", u"-9876", u"-98", 3},
+  };
+  for (const EditCase& c : cases) {
+    const TFittedEdit fitted = FitEdit(c.before, c.after, 3);
+    EXPECT_EQ(fitted.text, c.text) << std::string(c.after.begin(), c.after.end());
+    EXPECT_EQ(fitted.caret, c.caret) << std::string(c.after.begin(), c.after.end());
+  }
+}
+
+}  // namespace
+}  // namespace ludoria::testing
