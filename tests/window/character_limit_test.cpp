@@ -9,6 +9,7 @@ namespace ludoria::testing {
 namespace {
 
 const std::u16string kGrin = u"\U0001F600";  // two UTF-16 units
+const std::u16string kBeam = u"\U0001F601";  // the same first unit as kGrin
 
 TEST(CharacterLimit, CountsAPairOnceAndALoneHalfOnce) {
   EXPECT_EQ(CharacterCount(kGrin + kGrin + u"x"), 3u);
@@ -33,6 +34,8 @@ TEST(CharacterLimit, AnEditIsCutToTheRoomLeftInWholeCharacters) {
       {u"1", u"1" + kGrin + u"9", u"1" + kGrin + u"9", 4},
       {kGrin, u"x" + kGrin + u"yz", u"x" + kGrin + u"y", 4},       // in front and behind: cut
       {u"-9", u"-9876", u"-98", 3},
+      // A pasted pair that shares its first half with the pair it replaces.
+      {kGrin, kBeam + kBeam + kBeam + kBeam, kBeam + kBeam + kBeam, 6},
   };
   for (const EditCase& c : cases) {
     const TFittedEdit fitted = FitEdit(c.before, c.after, 3);
