@@ -20,7 +20,7 @@ test_packages=(
   dpkg-dev file imagemagick librsvg2-bin binutils-mingw-w64-x86-64
   desktop-file-utils appstream
   # Windows: cross-compilers, GoogleTest's sources, Wine
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip wixl
   # measurements
   hyperfine time valgrind python3-matplotlib
 )

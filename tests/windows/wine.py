@@ -10,7 +10,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import Xvfb  # noqa: E402
 
-# Debian's wine wrapper execs a 32-bit loader, which this kernel cannot run.
+# The 64-bit loader directly: Debian's wine wrapper execs the 32-bit one,
+# which cannot start where the kernel runs no 32-bit code (as here).
 WINE64 = "/usr/lib/wine/wine64"
 # Wine's own fonts, MS Sans Serif among them (Debian package fonts-wine). Wine
 # reads fonts from the prefix's C:\windows\Fonts and fontconfig's folders,

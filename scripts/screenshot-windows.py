@@ -1,0 +1,39 @@
+"""Makes docs/screenshot-windows.png: the Windows program under Wine at 96
+pixels per inch, after the same roll as the Linux screenshot.
+Usage: /usr/bin/python3 scripts/screenshot-windows.py BUILD_DIR (an x86-64 Windows build)"""
+
+import os
+import subprocess
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "windows"))
+sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+
+import test_windows_e2e as windows  # noqa: E402
+from harness import Xvfb, wait_until  # noqa: E402
+from wine import Wine  # noqa: E402
+
+windows.BUILD = os.path.abspath(sys.argv[1])
+output = os.path.join(here, "..", "docs", "screenshot-windows.png")
+display = Xvfb()
+try:
+    wine = Wine(os.path.join(windows.BUILD, "wineprefix"), display)
+    try:
+        app = windows.Ludoria(wine, display)
+        try:
+            app.type("20\t3\t ")
+            wait_until(lambda: app.control("bonus")["visible"], "the bonus field")
+            app.press("Tab", ["Shift_L"])
+            app.type("4")
+            app.click("roll")
+            wait_until(lambda: app.text("total") != "", "a total")
+            subprocess.run(["import", "-display", display.name, "-window", hex(app.xwindow.id), output],
+                           check=True, timeout=60)
+        finally:
+            app.stop()
+    finally:
+        wine.stop()
+finally:
+    display.stop()
+print(f"wrote {os.path.normpath(output)}")

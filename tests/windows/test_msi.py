@@ -1,0 +1,102 @@
+"""The installer under Wine: msiexec installs the program, its Start-menu
+shortcut and its Add or Remove Programs entry; a later version replaces it;
+uninstalling removes everything. In a prefix of its own, so that nothing it
+installs touches the other tests.
+Usage: test_msi.py BUILD_DIR (the Windows build that made the installer)"""
+
+import glob
+import os
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from harness import Xvfb  # noqa: E402
+from wine import Wine  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
+UNINSTALL_KEYS = [r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall",
+                  r"HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall"]
+
+
+def find_msi(build):
+    found = glob.glob(os.path.join(build, "Ludoria-*.msi"))
+    if len(found) != 1:
+        raise RuntimeError(f"expected one installer in {build}, found {found}")
+    return found[0]
+
+
+class Installer(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Xvfb()
+        cls.prefix = os.path.join(BUILD, "wineprefix-msi")
+        cls.wine = Wine(cls.prefix, cls.display)
+        cls.msi = find_msi(BUILD)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.stop()
+        cls.display.stop()
+
+    def msiexec(self, *arguments):
+        run = self.wine.run(["msiexec", *arguments, "/qn"], capture_output=True, text=True, timeout=300)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+
+    def drive_c(self, *parts):
+        return os.path.join(self.prefix, "drive_c", *parts)
+
+    def installed_files(self):
+        return sorted(glob.glob(self.drive_c("Program Files*", "Ludoria", "*")))
+
+    def shortcuts(self):
+        return glob.glob(self.drive_c("**", "Start Menu", "Programs", "Ludoria.lnk"), recursive=True)
+
+    def uninstall_entries(self):
+        """Each Add or Remove Programs entry named Ludoria, as its values."""
+        entries = []
+        for key in UNINSTALL_KEYS:
+            run = self.wine.run(["reg", "query", key, "/s"], capture_output=True, text=True, timeout=120)
+            entry = {}
+            for line in run.stdout.splitlines() + [""]:
+                if line.startswith("HKEY_"):
+                    entry = {}
+                    continue
+                parts = line.split(None, 2)
+                if len(parts) == 3 and parts[1].startswith("REG_"):
+                    entry[parts[0]] = parts[2].strip()
+                    if parts[0] == "DisplayName" and parts[2].strip() == "Ludoria":
+                        entries.append(entry)
+        return entries
+
+    def test_installs_upgrades_and_uninstalls(self):
+        self.msiexec("/i", self.msi)
+        files = [os.path.basename(f) for f in self.installed_files()]
+        self.assertEqual(files, ["LICENSE.txt", "ludoria.exe"])
+        self.assertEqual(len(self.shortcuts()), 1, "one Start-menu shortcut")
+        entries = self.uninstall_entries()
+        self.assertEqual(len(entries), 1, entries)
+        self.assertEqual(entries[0].get("DisplayVersion"), "1.0.0.0")
+        self.assertEqual(entries[0].get("Publisher"), "The Ludoria developers")
+
+        # A later version, built from the same source with only the version changed.
+        later = os.path.join(self.prefix, "later.msi")
+        staging = os.path.join(BUILD, "app", "msi")
+        subprocess.run(["wixl", "--arch", "x86", "-D", "Version=1.0.1.0", "-D", "Exe=ludoria.exe",
+                        "-D", "License=LICENSE.txt", "-D", "Icon=ludoria.ico", "-o", later, "ludoria.wxs"],
+                       cwd=staging, check=True, timeout=120, capture_output=True)
+        self.msiexec("/i", later)
+        entries = self.uninstall_entries()
+        self.assertEqual([e.get("DisplayVersion") for e in entries], ["1.0.1.0"], "the later one replaced it")
+        self.assertEqual(len(self.installed_files()), 2)
+
+        self.msiexec("/x", later)
+        self.assertEqual(self.installed_files(), [], "no file left")
+        self.assertEqual(glob.glob(self.drive_c("Program Files*", "Ludoria")), [], "no folder left")
+        self.assertEqual(self.shortcuts(), [], "no shortcut left")
+        self.assertEqual(self.uninstall_entries(), [], "no entry left")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
