@@ -28,6 +28,7 @@ struct TControlLayout {
   std::string FocusControl{};   // labels: the control that the label names
   std::string AccessibleName{};         // where the design shows no caption
   std::string AccessibleDescription{};  // what a number shown alone stands for
+  bool Announced = false;     // labels: screen readers announce every caption set
   std::string OnClick{};        // the name of the form's handler
 };
 

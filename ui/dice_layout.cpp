@@ -16,10 +16,11 @@ const TControlLayout kControls[] = {
      .AutoSize = true, .FocusControl = "edNumberOfSides"},
     {.Name = "Label2", .Kind = Label, .Bounds = {12, 78, 77, 13}, .Caption = "Number of Dice:",
      .AutoSize = true, .FocusControl = "edNumberOfDice"},
-    // Its number is its accessible name, so the number is what a reader hears.
+    // Its number is its accessible name, so the number is what a reader
+    // hears, after every roll, wherever the focus is.
     {.Name = "lblTotal", .Kind = Label, .Bounds = {84, 211, 85, 22},
      .Alignment = TAlignment::taRightJustify, .Color = TColor::clWindow,
-     .AccessibleDescription = "Total"},
+     .AccessibleDescription = "Total", .Announced = true},
     {.Name = "Label3", .Kind = Label, .Bounds = {99, 171, 55, 29}, .Caption = "Total",
      .AutoSize = true, .Font = kTotalFont},
     {.Name = "edNumberOfSides", .Kind = Edit, .Bounds = {176, 21, 41, 21}, .MaxLength = 3,

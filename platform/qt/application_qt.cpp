@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "announcer.h"
 #include "application.h"
 #include "native.h"
 #include "toolkit.h"
@@ -18,6 +19,7 @@ void TApplication::Initialize() {
   if (toolkit_) return;
   auto toolkit = std::make_shared<Toolkit>();
   toolkit->application = StartToolkit([this](std::exception_ptr error) { ShowUncaught(error); });
+  qt::InstallAnnouncerAccessibility();
   toolkit_ = std::move(toolkit);
   // StartupShowState stays normal: X11 and Wayland hand a program no show state.
 }

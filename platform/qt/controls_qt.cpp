@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "announcer.h"
 #include "controls.h"
 #include "native.h"
 
@@ -24,6 +25,7 @@ TRect TControl::BoundsRect() const {
 std::string TLabel::Caption() const { return Native<QLabel>(this)->text().toStdString(); }
 void TLabel::SetCaption(const std::string& caption) {
   Native<QLabel>(this)->setText(QString::fromStdString(caption));
+  if (NativeHandle()->announcer) NativeHandle()->announcer->Announce();
 }
 
 std::string TEdit::Text() const { return Native<QLineEdit>(this)->text().toStdString(); }

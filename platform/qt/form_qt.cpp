@@ -5,7 +5,8 @@
 // Bounds, Caption, Visible, AutoSize (grown to the size hint), Alignment,
 // Color (clWindow: the palette's Base and Text), Font, MaxLength (typed and
 // pasted), TabOrder, FocusControl (a buddy, read as the field's label),
-// AccessibleName, AccessibleDescription and OnClick; of TMenuItemLayout,
+// AccessibleName, AccessibleDescription, Announced (see announcer.h) and
+// OnClick; of TMenuItemLayout,
 // every field (the shortcut as a QKeySequence).
 // Ignored: nothing.
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "announcer.h"
 #include "backend.h"
 #include "native.h"
 #include "outer_bounds_window.h"
@@ -148,7 +150,9 @@ THandle CreateControl(TForm& form, const TControlLayout& item, TButtonControl* c
     QObject::connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, window,
                      [clickable] { clickable->Clicked(); });
   }
-  return HandleOf(widget);
+  THandle handle = HandleOf(widget);
+  if (item.Announced) handle->announcer = new qt::Announcer(static_cast<QLabel*>(widget));
+  return handle;
 }
 
 void SetTabOrder(TForm& /*form*/, const std::vector<TControl*>& order) {

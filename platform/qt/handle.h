@@ -5,6 +5,11 @@
 
 #include "controls.h"
 
+namespace ludoria::qt {
+class Announcer;
+}
+
 struct ludoria::TComponent::Handle {
   QObject* object = nullptr;  // a QWidget for controls and forms, a QAction for menu items
+  qt::Announcer* announcer = nullptr;  // an announced label's
 };

@@ -7,6 +7,7 @@
 #include "text.h"
 
 #include <commctrl.h>  // after windows.h, which handle.h brings
+#include <objbase.h>
 
 namespace ludoria {
 namespace {
@@ -48,20 +49,27 @@ std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
 
 }  // namespace
 
-// Win32 keeps no state of its own here: the window classes and the
-// application's window live in their files. Its presence says that
-// Initialize has run.
-struct TApplication::Toolkit {};
+// The window thread's COM apartment, which accessibility uses; the window
+// classes and the application's window live in their own files.
+struct TApplication::Toolkit {
+  Toolkit() : com(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~Toolkit() {
+    if (com) CoUninitialize();
+  }
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+  bool com;
+};
 
 void TApplication::Initialize() {
   if (toolkit_) return;
+  toolkit_ = std::make_shared<Toolkit>();
   // The buttons, check box and fields of the current common controls, which
   // the executable's manifest asks for.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   win32::RegisterFormClass();
   win32::CreateApplicationWindow();
-  toolkit_ = std::make_shared<Toolkit>();
   StartupShowState = ShowStateFromSystem();
 }
 

@@ -1,4 +1,5 @@
 // The controls on Win32: standard STATIC, EDIT and BUTTON windows.
+#include "accessibility.h"
 #include "edit_limit.h"
 #include "handle.h"
 #include "text.h"
@@ -25,6 +26,7 @@ TRect TControl::BoundsRect() const {
 std::string TLabel::Caption() const { return win32::WindowText(Window(this)); }
 void TLabel::SetCaption(const std::string& caption) {
   SetWindowTextW(Window(this), win32::Wide(caption).c_str());
+  win32::CaptionSet(Window(this));
 }
 
 std::string TEdit::Text() const { return win32::WindowText(Window(this)); }

@@ -10,13 +10,16 @@
 // Color (clWindow: the system's window and window-text colours, on any
 // control), Font, MaxLength (in characters, a surrogate pair being one), TabOrder (as window order, which Tab follows),
 // FocusControl (the label placed right before its field, where a reader
-// looks for a field's name) and OnClick; of TMenuItemLayout, every field (the
-// shortcut shown beside the item and in an accelerator table).
-// Ignored: AccessibleName and AccessibleDescription.
+// looks for a field's name, and the field named by it), AccessibleName,
+// AccessibleDescription, Announced (see accessibility.h) and OnClick; of
+// TMenuItemLayout, every field (the shortcut shown beside the item and in an
+// accelerator table).
+// Ignored: nothing.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "accessibility.h"
 #include "application_window.h"
 #include "backend.h"
 #include "density.h"
@@ -115,6 +118,9 @@ THandle CreateControl(TForm& form, const TControlLayout& item, TButtonControl* c
   const UINT id = state.next_command++;
   HWND control = CreateControlWindow(item, form.NativeHandle()->window, id);
   win32::Place(control, item, state);
+  if (!item.AccessibleName.empty()) win32::SetAccessibleName(control, Wide(item.AccessibleName));
+  if (!item.AccessibleDescription.empty()) win32::SetAccessibleDescription(control, Wide(item.AccessibleDescription));
+  if (item.Announced) win32::MakeLive(control);
   if (item.Color == TColor::clWindow) state.filled.push_back(control);
   TComponent::Handle handle{.window = control, .id = id};
   if (clickable) handle.clicked = [clickable] { clickable->Clicked(); };
@@ -130,9 +136,11 @@ void SetTabOrder(TForm& form, const std::vector<TControl*>& order) {
   if (!order.empty()) state.focus = state.first_in_tab_order = order.front()->NativeHandle()->window;
 }
 
-// A screen reader names a field by the text just before it in window order.
+// A screen reader names a field by the text just before it in window order,
+// and some look no further than the field's own name: both are the label's.
 void LinkLabel(TForm& /*form*/, TLabel& label, TControl& control) {
   const HWND label_window = label.NativeHandle()->window;
+  win32::NameByLabel(control.NativeHandle()->window, Wide(label.Caption()));
   const HWND before = GetWindow(control.NativeHandle()->window, GW_HWNDPREV);
   if (before == label_window) return;
   SetWindowPos(label_window, before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -5,7 +5,9 @@ under Wine. Controls are named "sides", "dice", "bonus", "check" and "roll".
 A driver has: type(text), press(key, modifiers), click(name), text(name),
 total(), focused() -> name or None, visible(name), checked(),
 refusal(test) -> (texts, buttons, icon), after its own checks of the box and
-dismissing it as a person would, box_shown(), close_window() and wait_exit()."""
+dismissing it as a person would, box_shown(), close_window(), wait_exit(),
+and listen() then announced() -> [(text, description)], what screen readers
+were told to announce since listen(), in order."""
 
 import unittest
 
@@ -88,6 +90,12 @@ SCENARIOS = [
         ("text", "dice", "\U0001F600" * 3),  # the fourth cut, never half of one
         ("click", "roll"), ("refusal",), ("total", ""),
     ], lacking={"linux": "no clipboard owner in the test's X session"}),
+    Scenario("every_roll_is_announced_and_the_focus_stays_on_roll", [
+        ("listen",), ("type", "1\t1\t\t"), ("focus", "roll"),
+        ("press", "space"), ("total", "1"),
+        ("press", "space"), ("total", "1"),  # the same total: announced again
+        ("announced", [("1", "Total"), ("1", "Total")]), ("focus", "roll"),
+    ]),
     Scenario("file_exit_ends_with_status_zero", [
         ("press", "f", ["Alt_L"]), ("press", "x"), ("exit", 0),
     ]),
@@ -126,6 +134,17 @@ def play(test, driver, steps, clock):
             test.assertIn(REFUSAL, texts)
             test.assertEqual(buttons, ["OK"])
             test.assertFalse(icon)
+        elif kind == "listen":
+            driver.listen()
+        elif kind == "announced":
+            expected = args[0]
+            heard = []
+
+            def all_heard():
+                heard[:] = driver.announced()
+                return len(heard) >= len(expected)
+            wait_until(all_heard, f"{len(expected)} announcements")
+            test.assertEqual(heard, expected, "each total announced once, in order")
         elif kind == "no_box":
             test.assertFalse(driver.box_shown(), "no refusal box")
         elif kind == "exit":

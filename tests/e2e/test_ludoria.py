@@ -7,6 +7,7 @@ import subprocess
 import unittest
 
 import pyatspi
+from gi.repository import Atspi, GLib
 
 from harness import Ludoria, WindowManager, Xvfb, wait_until
 from scenarios import REFUSAL_CAPTION, add_scenarios
@@ -78,6 +79,23 @@ class Driver:
 
     def box_shown(self):
         return self.app.dialog(REFUSAL_CAPTION) is not None
+
+    def listen(self):
+        """What Orca presents unfocused: a notification that starts showing."""
+        self.heard = []
+
+        def on_showing(event):
+            source = event.source
+            if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
+                self.heard.append((source.get_name(), source.get_description()))
+        self.listener = Atspi.EventListener.new(on_showing)
+        self.listener.register("object:state-changed:showing")
+
+    def announced(self):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return list(self.heard)
 
     def close_window(self):
         self.app.close_window()

@@ -207,7 +207,7 @@ class WindowsResources(unittest.TestCase):
 
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",
-               "shell32.dll", "comctl32.dll", "ole32.dll"}
+               "shell32.dll", "comctl32.dll", "ole32.dll", "oleaut32.dll", "oleacc.dll"}
 
 
 class WindowsExecutable(unittest.TestCase):

@@ -7,6 +7,7 @@ import json
 import os
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -134,6 +135,27 @@ class Ludoria:
         wait_until(lambda: self.read()["active"], "the main window active again")
         return box["texts"], box["buttons"], box["icon"]
 
+    def listen(self):
+        """A second probe holds an out-of-context event hook, as a screen reader does."""
+        self.listener = self.wine.start([os.path.join(BUILD, "tests", "windows", "window_probe.exe"), "listen", "120"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.heard_lines = []
+        ready = threading.Event()
+
+        def read():
+            for line in self.listener.stdout:
+                if '"listening"' in line:
+                    ready.set()
+                elif line.strip():
+                    self.heard_lines.append(json.loads(line))
+        threading.Thread(target=read, daemon=True).start()
+        if not ready.wait(timeout=60):
+            raise AssertionError("the listening probe did not start in 60 s")
+
+    def announced(self):
+        return [(e["name"], e["description"]) for e in list(self.heard_lines)
+                if e["event"] == 0x8019 and e["id"] == self.control("total")["id"]]
+
     def box_shown(self):
         return self.probe("box", REFUSAL_CAPTION, "now") is not None
 
@@ -157,6 +179,12 @@ class Ludoria:
             raise AssertionError("the program did not exit") from None
 
     def stop(self):
+        listener = getattr(self, "listener", None)
+        if listener:
+            if listener.poll() is None:
+                listener.kill()
+                listener.wait(timeout=30)
+            listener.stdout.close()
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=30)
@@ -224,6 +252,20 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertIn("Enter Whole Numbers Only Please...", box["texts"])
         self.assertIsNone(app.process.poll(), "the program still runs")
         self.assertIsNotNone(app.read(), "its window is still there")
+
+    def test_screen_readers_read_each_field_by_its_name_and_the_total_with_its_description(self):
+        app = self.start()
+        app.type("1\t1")
+        app.click("roll")
+        wait_until(lambda: app.text("total") == "1", "the total 1")
+        names = app.probe("names")
+        self.assertIsNotNone(names)
+        by_id = {c["id"]: (c["name"], c["description"]) for c in names["controls"]}
+        name_of = {name: by_id[app.control(name)["id"]] for name in ("sides", "dice", "bonus", "total")}
+        self.assertEqual(name_of["sides"][0], "Number of Sides:")
+        self.assertEqual(name_of["dice"][0], "Number of Dice:")
+        self.assertEqual(name_of["bonus"][0], "Bonus")
+        self.assertEqual(name_of["total"], ("1", "Total"))
 
     def test_start_up_show_state(self):
         exe = os.path.join(BUILD, "app", "ludoria.exe")

@@ -11,12 +11,18 @@
 //   window_probe restore                   the task-bar button pressed, then the same
 //   window_probe close-task-bar-window     "Close window" on the task-bar button: sent,
 //                                          so handled by the time it returns
+//   window_probe names                     each control's name and description, as a
+//                                          screen reader reads them through oleacc
+//   window_probe listen SECONDS            one line for each live-region event from the
+//                                          program, read as a screen reader reads it,
+//                                          after a first line once listening
 //   window_probe start EXE normal|maximized|minnoactive
 //                                          starts EXE so, reports the window's
 //                                          state, closes it and reports its exit status
 // Every wait has a deadline; a miss exits with status 2.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -234,6 +240,82 @@ int Command(bool to_task_bar_window, WPARAM command, Until until) {
   return 0;
 }
 
+std::wstring Take(BSTR text) {
+  std::wstring taken = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+  SysFreeString(text);
+  return taken;
+}
+
+// What oleacc, as a screen reader uses it, says of the object: name and
+// description, each null when there is none.
+std::string Described(IAccessible* accessible, long child) {
+  VARIANT which;
+  VariantInit(&which);
+  which.vt = VT_I4;
+  which.lVal = child;
+  BSTR name = nullptr, description = nullptr;
+  const bool has_name = accessible->get_accName(which, &name) == S_OK && name;
+  const bool has_description = accessible->get_accDescription(which, &description) == S_OK && description;
+  const std::wstring name_text = Take(name), description_text = Take(description);
+  return std::string("\"name\": ") + (has_name ? Json(name_text) : "null") +
+         ", \"description\": " + (has_description ? Json(description_text) : "null");
+}
+
+int Names() {
+  HWND window = AwaitWindow(nullptr, kCaption);
+  if (!window) Fail("no main window");
+  std::printf("{\"controls\": [");
+  bool first = true;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(child, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible)))) {
+      Fail("no accessible object");
+    }
+    std::printf("%s{\"id\": %d, %s}", first ? "" : ", ", GetDlgCtrlID(child),
+                Described(accessible, CHILDID_SELF).c_str());
+    accessible->Release();
+    first = false;
+  }
+  std::printf("]}\n");
+  return 0;
+}
+
+void CALLBACK OnLiveRegion(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  IAccessible* accessible = nullptr;
+  VARIANT which;
+  VariantInit(&which);
+  std::string described = "\"name\": null, \"description\": null";
+  if (SUCCEEDED(AccessibleObjectFromEvent(window, object, child, &accessible, &which)) && accessible) {
+    described = Described(accessible, which.lVal);
+    accessible->Release();
+  }
+  std::printf("{\"event\": %lu, \"id\": %d, %s}\n", event, GetDlgCtrlID(window), described.c_str());
+  std::fflush(stdout);
+}
+
+int Listen(DWORD seconds) {
+  HWND window = AwaitWindow(nullptr, kCaption);
+  if (!window) Fail("no main window");
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  // Out of context, as a screen reader listens; not WINEVENT_SKIPOWNPROCESS,
+  // which Wine does not deliver across processes.
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED,
+                                             nullptr, OnLiveRegion, process, 0, WINEVENT_OUTOFCONTEXT);
+  if (!hook) Fail("no event hook");
+  std::printf("{\"listening\": true}\n");
+  std::fflush(stdout);
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < seconds * 1000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  UnhookWinEvent(hook);
+  return 0;
+}
+
 int Start(const char* exe, const char* state) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -276,6 +358,12 @@ int main(int argc, char** argv) {
   }
   if (command == "clipboard" && argc > 2) return Clipboard();
   if (command == "close") return Close();
+  if (command == "names" || command == "listen") {
+    CoInitialize(nullptr);
+    const int status = command == "names" ? Names() : Listen(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 60);
+    CoUninitialize();
+    return status;
+  }
   if (command == "close-task-bar-window") {
     HWND main = AwaitWindow(nullptr, kCaption);
     const HWND task_bar = main ? GetWindow(main, GW_OWNER) : nullptr;
@@ -286,7 +374,7 @@ int main(int argc, char** argv) {
   }
   if (command == "minimize") {
     return Command(false, SC_MINIMIZE, [](HWND main, HWND task_bar) {
-      return IsIconic(task_bar) && (IsIconic(main) || !IsWindowVisible(main));
+      return IsIconic(task_bar) && (IsIconic(main) || !IsWindowVisible(main)) && GetForegroundWindow() != main;
     });
   }
   if (command == "restore") {

@@ -2,6 +2,7 @@
 // what the class library's own interface cannot show.
 #include <algorithm>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -28,6 +29,7 @@ class DiceWindowTest : public QObject {
   void ctrlRReseedsAndChangesNothingOnScreen();
   void menusCarryTheirMnemonicsAndShortcut();
   void layoutKeepsTheDesign();
+  void everyRollIsAnnouncedAndTheFocusStays();
 };
 
 void DiceWindowTest::startsWithFocusInTheSidesField() {
@@ -202,6 +204,47 @@ void DiceWindowTest::layoutKeepsTheDesign() {
 
   n.window->resize(600, 500);  // controls keep their places when the window is resized
   QCOMPARE(n.btnRoll->geometry(), QRect(89, 250, 75, 25));
+}
+
+// What a screen reader is told: a notification, shown afresh at each caption
+// set of the Total, named with the total and described as the Total.
+void DiceWindowTest::everyRollIsAnnouncedAndTheFocusStays() {
+  auto form = ShowMainWindow(1);
+  const NativeForm n(*form);
+  QList<QWidget*> notifications;
+  for (QWidget* widget : n.window->findChildren<QWidget*>()) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (accessible && accessible->role() == QAccessible::Notification) notifications.append(widget);
+  }
+  QCOMPARE(notifications.size(), 1);
+  QWidget* announcer = notifications.front();
+  QVERIFY(!announcer->isVisible());  // nothing to say before the first roll
+  QCOMPARE(announcer->size(), QSize(0, 0));
+
+  struct ShowCounter : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      shows += event->type() == QEvent::Show;
+      return false;
+    }
+  } counter;
+  announcer->installEventFilter(&counter);
+  Type(n.edNumberOfSides, "1");
+  Type(n.edNumberOfDice, "1");
+  n.btnRoll->setFocus();
+  QTest::keyClick(n.btnRoll, Qt::Key_Space);
+  QTest::keyClick(n.btnRoll, Qt::Key_Space);  // the same total again
+  QCOMPARE(n.lblTotal->text(), QString("1"));
+  QCOMPARE(counter.shows, 2);
+  QVERIFY(announcer->isVisible());
+  QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name), QString("1"));
+  QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Description), QString("Total"));
+  QCOMPARE(QApplication::focusWidget(), n.btnRoll);
+  // The Total itself stays a label named with its number.
+  QAccessibleInterface* total = QAccessible::queryAccessibleInterface(n.lblTotal);
+  QCOMPARE(total->role(), QAccessible::StaticText);
+  QCOMPARE(total->text(QAccessible::Name), QString("1"));
+  QCOMPARE(total->text(QAccessible::Description), QString("Total"));
 }
 
 int main(int argc, char** argv) {

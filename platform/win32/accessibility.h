@@ -1,0 +1,29 @@
+// What screen readers read on Windows.
+// - Names and descriptions: the control answers WM_GETOBJECT with the
+//   system's standard object for it, wrapped so that the name and the
+//   description are the ones the layout gives (or the label that names the
+//   control). The documented alternative, Dynamic Annotation, is stubbed by
+//   Wine, where these are tested from another process.
+// - Announcements: an announced label is marked live (UI Automation's
+//   LiveSetting, polite, through Dynamic Annotation where the system has
+//   it), and raises a live-region event after each caption set, as Windows
+//   documents for Win32 controls; readers then speak its name.
+#pragma once
+
+#include <string>
+
+#include "handle.h"
+
+namespace ludoria::win32 {
+
+void SetAccessibleName(HWND control, const std::wstring& name);
+// The name of the label that names control, unless it has a name already.
+void NameByLabel(HWND control, const std::wstring& label);
+void SetAccessibleDescription(HWND control, const std::wstring& description);
+
+void MakeLive(HWND label);
+
+// After the label's caption has been set: a live label's event.
+void CaptionSet(HWND label);
+
+}  // namespace ludoria::win32
