@@ -15,6 +15,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # end-to-end: X server, window manager, accessibility bus, input and clock
   xvfb xauth openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib faketime
+  # a real screen reader, whose own log shows what it says
+  orca
   fonts-dejavu-core
   # packaging: the Debian package, desktop files, icons, Windows resources
   dpkg-dev file imagemagick librsvg2-bin binutils-mingw-w64-x86-64
