@@ -192,7 +192,9 @@ class Ludoria:
         self.x.close()
 
 
-class WindowsEndToEnd(unittest.TestCase):
+class UnderWine(unittest.TestCase):
+    """An X server and Wine, shared by a class's tests."""
+
     @classmethod
     def setUpClass(cls):
         cls.display = Xvfb()
@@ -203,6 +205,8 @@ class WindowsEndToEnd(unittest.TestCase):
         cls.wine.stop()
         cls.display.stop()
 
+
+class WindowsEndToEnd(UnderWine):
     def start(self):
         app = Ludoria(self.wine, self.display)
         self.addCleanup(app.stop)
@@ -279,19 +283,13 @@ class WindowsEndToEnd(unittest.TestCase):
                 self.assertEqual(result, {"zoomed": zoomed, "iconic": iconic, "exit": 0})
 
 
-class AtEachDensity(unittest.TestCase):
+class AtEachDensity(UnderWine):
     """The real program at 120 and 144 pixels per inch: scaled, none clipped."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.display = Xvfb()
-        cls.wine = Wine(os.path.join(BUILD, "wineprefix"), cls.display)
 
     @classmethod
     def tearDownClass(cls):
         cls.wine.set_pixels_per_inch(96)  # as the other tests expect the prefix
-        cls.wine.stop()
-        cls.display.stop()
+        super().tearDownClass()
 
     def test_window_and_controls_are_scaled_and_a_roll_is_shown(self):
         for ppi in (120, 144):
