@@ -82,15 +82,25 @@ class Driver:
         return self.app.dialog(REFUSAL_CAPTION) is not None
 
     def listen(self):
-        """What Orca presents unfocused: a notification that starts showing."""
+        """What Orca presents unfocused: a notification that starts showing.
+        Heard until the program stops."""
         self.heard = []
 
         def on_showing(event):
-            source = event.source
-            if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
-                self.heard.append((source.get_name(), source.get_description()))
+            try:
+                source = event.source
+                if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
+                    self.heard.append((source.get_name(), source.get_description()))
+            except GLib.Error as error:  # gone meanwhile: heard as such
+                self.heard.append(("unreadable", str(error)))
         self.listener = Atspi.EventListener.new(on_showing)
         self.listener.register("object:state-changed:showing")
+
+    def close(self):
+        """No listener outlives its test."""
+        if getattr(self, "listener", None):
+            self.listener.deregister("object:state-changed:showing")
+            self.listener = None
 
     def announced(self):
         context = GLib.MainContext.default()
@@ -121,7 +131,9 @@ class EndToEnd(unittest.TestCase):
         return app
 
     def start(self):
-        return Driver(self.launch())
+        driver = Driver(self.launch())
+        self.addCleanup(driver.close)  # before the program stops
+        return driver
 
     def test_fields_are_announced_with_their_labels_and_the_window_has_its_icon(self):
         app = self.launch()
