@@ -4,7 +4,7 @@
 // Layout fields honoured: every field of TFormLayout; of TControlLayout, Kind,
 // Bounds, Caption, Visible, AutoSize (grown to the size hint), Alignment,
 // Color (clWindow: the palette's Base and Text), Font, MaxLength (typed and
-// pasted), TabOrder, FocusControl (a buddy, read as the field's label),
+// pasted, in characters, a surrogate pair being one), TabOrder, FocusControl (a buddy, read as the field's label),
 // AccessibleName, AccessibleDescription, Announced (see announcer.h) and
 // OnClick; of TMenuItemLayout,
 // every field (the shortcut as a QKeySequence).
@@ -24,6 +24,7 @@
 
 #include "announcer.h"
 #include "backend.h"
+#include "character_limit_validator.h"
 #include "native.h"
 #include "outer_bounds_window.h"
 
@@ -87,7 +88,7 @@ QWidget* CreateWidget(const TControlLayout& layout, QWidget* client) {
     case TControlKind::Edit: {
       auto* edit = new QLineEdit(client);
       if (!caption.isEmpty()) edit->setText(caption);
-      if (layout.MaxLength > 0) edit->setMaxLength(layout.MaxLength);  // holds for pasted text too
+      if (layout.MaxLength > 0) edit->setValidator(new qt::CharacterLimitValidator(edit, layout.MaxLength));
       return edit;
     }
     case TControlKind::CheckBox:

@@ -80,6 +80,20 @@ TEST(DiceForm, ClickReachesTheHandlerAndAnEscapingExceptionIsShown) {
   EXPECT_TRUE(form->chkBonus->Checked()) << "the check box toggled before its handler ran";
 }
 
+// Set by code too, a field holds at most three characters, and a character
+// beyond the first UTF-16 unit (an emoji) is one character, never split.
+TEST(DiceForm, SetTextKeepsThreeWholeCharacters) {
+  const auto form = CreateMainWindow();
+  const std::string grin = "\xF0\x9F\x98\x80";
+  const struct {
+    std::string text, kept;
+  } cases[] = {{"12345", "123"}, {grin + grin + "x", grin + grin + "x"}, {grin + grin + grin + grin, grin + grin + grin}};
+  for (const auto& c : cases) {
+    form->edNumberOfSides->SetText(c.text);
+    EXPECT_EQ(form->edNumberOfSides->Text(), c.kept);
+  }
+}
+
 struct RollRow {
   const char* sides;
   const char* dice;

@@ -130,6 +130,19 @@ void DiceWindowTest::fieldsHoldAtMostThreeCharacters() {
   edit->setFocus();
   QTest::keySequence(edit, QKeySequence::Paste);
   QCOMPARE(edit->text(), QString("987"));
+
+  // Characters, not UTF-16 units: three emoji fit, and none is ever split.
+  const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+  edit->clear();
+  QApplication::clipboard()->setText(grin + grin + "x");
+  QTest::keySequence(edit, QKeySequence::Paste);
+  QCOMPARE(edit->text(), grin + grin + "x");
+  edit->clear();
+  QApplication::clipboard()->setText(grin + grin + grin + grin);
+  QTest::keySequence(edit, QKeySequence::Paste);
+  QCOMPARE(edit->text(), grin + grin + grin);
+  Type(edit, "7");  // full: a fourth character is refused
+  QCOMPARE(edit->text(), grin + grin + grin);
 }
 
 void DiceWindowTest::enterDoesNotRoll() {
