@@ -99,14 +99,13 @@ THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
     delete state;
     throw std::runtime_error("the window could not be created");
   }
-  state->font = win32::CreateScaledFont(layout.Font, *state);
-  // Another monitor may have another density than the system's.
+  // The window's own monitor may have another density than the system's.
   if (const int own = win32::PixelsPerInchOf(window); own != ppi) {
     state->pixels_per_inch = own;
-    state->font = win32::CreateScaledFont(layout.Font, *state);
     SetWindowPos(window, nullptr, 0, 0, ScaleToDensity(outer.Width, own), ScaleToDensity(outer.Height, own),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  state->font = win32::CreateScaledFont(layout.Font, *state);
   return THandle(new TComponent::Handle{.window = window}, [](TComponent::Handle* handle) {
     if (IsWindow(handle->window)) DestroyWindow(handle->window);  // controls and menu with it
     delete handle;
