@@ -44,4 +44,7 @@ THandle CreateMenuItem(TForm& form, const TMenuItemLayout& layout, TMenuItem& it
 // Once every menu item exists.
 void FinishMenus(TForm& form);
 
+// Whether the control has the keyboard focus.
+bool HasFocus(const TControl& control);
+
 }  // namespace ludoria::backend

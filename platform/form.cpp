@@ -48,6 +48,14 @@ TComponent* TForm::Add(std::unique_ptr<TComponent> component) {
   return components_.back().get();
 }
 
+TControl* TForm::ActiveControl() const {
+  for (const auto& component : components_) {
+    auto* control = dynamic_cast<TControl*>(component.get());
+    if (control && backend::HasFocus(*control)) return control;
+  }
+  return nullptr;
+}
+
 void TForm::BuildControls(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods) {
   std::vector<std::pair<int, TControl*>> tab_stops;
   for (const TControlLayout& item : layout.Controls) {

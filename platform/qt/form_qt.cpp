@@ -201,13 +201,10 @@ TRect TForm::BoundsRect() const {
 bool TForm::Visible() const { return qt::Window(this)->isVisible(); }
 void TForm::Close() { qt::Window(this)->close(); }
 
-TControl* TForm::ActiveControl() const {
-  const QWidget* focus = QApplication::focusWidget();
-  for (const auto& component : components_) {
-    auto* control = dynamic_cast<TControl*>(component.get());
-    if (control && qt::Native(control) == focus) return control;
-  }
-  return nullptr;
-}
+namespace backend {
+
+bool HasFocus(const TControl& control) { return qt::Native(&control) == QApplication::focusWidget(); }
+
+}  // namespace backend
 
 }  // namespace ludoria

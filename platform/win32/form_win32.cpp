@@ -197,13 +197,10 @@ TRect TForm::BoundsRect() const {
 bool TForm::Visible() const { return IsWindowVisible(handle_->window) != FALSE; }
 void TForm::Close() { SendMessageW(handle_->window, WM_CLOSE, 0, 0); }
 
-TControl* TForm::ActiveControl() const {
-  const HWND focus = GetFocus();
-  for (const auto& component : components_) {
-    auto* control = dynamic_cast<TControl*>(component.get());
-    if (control && control->NativeHandle()->window == focus) return control;
-  }
-  return nullptr;
-}
+namespace backend {
+
+bool HasFocus(const TControl& control) { return control.NativeHandle()->window == GetFocus(); }
+
+}  // namespace backend
 
 }  // namespace ludoria
