@@ -148,7 +148,8 @@ class Ludoria:
                     ready.set()
                 elif line.strip():
                     self.heard_lines.append(json.loads(line))
-        threading.Thread(target=read, daemon=True).start()
+        self.reader = threading.Thread(target=read, daemon=True)
+        self.reader.start()
         if not ready.wait(timeout=60):
             raise AssertionError("the listening probe did not start in 60 s")
 
@@ -184,6 +185,7 @@ class Ludoria:
             if listener.poll() is None:
                 listener.kill()
                 listener.wait(timeout=30)
+            self.reader.join(timeout=30)  # it ends at the pipe's end, before the pipe is closed
             listener.stdout.close()
         if self.process.poll() is None:
             self.process.kill()

@@ -14,13 +14,6 @@
 namespace ludoria::testing {
 namespace {
 
-// What Windows sends when the button is clicked.
-void ClickAsWindowsDoes(const TForm& form, const TButton& button) {
-  SendMessageW(form.NativeHandle()->window, WM_COMMAND,
-               MAKEWPARAM(button.NativeHandle()->id, BN_CLICKED),
-               reinterpret_cast<LPARAM>(button.NativeHandle()->window));
-}
-
 TEST(WindowProcedure, HandlerExceptionIsShownAndTheLoopGoesOn) {
   Application->SetTitle("Ludoria");
   const auto form = CreateMainWindow(1);
@@ -30,8 +23,8 @@ TEST(WindowProcedure, HandlerExceptionIsShownAndTheLoopGoesOn) {
     ++clicks;
     throw Exception("The handler failed");
   };
-  ClickAsWindowsDoes(*form, *form->btnRoll);
-  ClickAsWindowsDoes(*form, *form->btnRoll);
+  form->btnRoll->Click();  // WM_COMMAND, as Windows sends it for a click
+  form->btnRoll->Click();
   EXPECT_EQ(clicks, 2);
   ASSERT_EQ(boxes.Seen().size(), 2u);
   EXPECT_EQ(boxes.Seen()[0].text, "The handler failed.");
@@ -85,7 +78,7 @@ TEST(MessageBox, IsOwnedByTheActiveWindowAndDisablesTheApplicationsWindows) {
     seen.task_bar_enabled = IsWindowEnabled(task_bar);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
   });
-  ClickAsWindowsDoes(*form, *form->btnRoll);  // both fields empty: refused
+  form->btnRoll->Click();  // both fields empty: refused
   watcher.join();
 
   ASSERT_TRUE(seen.shown) << "no refusal box within the deadline";
