@@ -17,6 +17,8 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "bench", "fairness"))
+from check_walk import walk_faults  # noqa: E402
 DOCS = os.path.join(ROOT, "docs")
 DRAWS = 32768
 PAIR_POINTS = 20000
@@ -102,6 +104,9 @@ def main():
     pairs_out, _ = tool(build, "pairs", str(PAIR_POINTS + 1))
     walk, faces, chisq, seeds, predict = (json.loads(o) for o in
                                           (walk_out, faces_out, chisq_out, seeds_out, predict_out))
+    faults = walk_faults(walk)
+    if faults:  # a page is never written from a walk that miscounted
+        sys.exit("the walk over the whole period is wrong: " + "; ".join(faults))
     draws = [int(line) for line in pairs_out.split()]
 
     plot_faces(faces, os.path.join(DOCS, "fairness.png"))

@@ -80,6 +80,13 @@ SCENARIOS = [
     Scenario("fields_hold_three_characters_typed", [
         ("type", "12345\t-9876"), ("text", "dice", "-98"), ("text", "sides", "123"),
     ]),
+    Scenario("a_character_typed_inside_a_full_field_is_refused", [
+        # The limit fits each edit against the text just before it, not an older one.
+        ("type", "123"), ("text", "sides", "123"),
+        ("press", "Home"), ("press", "Right"), ("type", "9"), ("text", "sides", "123"),
+        ("type", "\t45"), ("press", "Left"), ("type", "6"), ("text", "dice", "465"),
+        ("text", "sides", "123"),  # read again once the keys after the 9 are handled
+    ]),
     Scenario("fields_hold_three_characters_pasted", [
         ("click", "dice"), ("focus", "dice"), ("paste", "-9876"), ("text", "dice", "-98"),
     ], lacking={"linux": "no clipboard owner in the test's X session; the Qt window tests paste in process"}),

@@ -204,6 +204,10 @@ class WindowsResources(unittest.TestCase):
         self.assertEqual(len(controls), 1)
         self.assertEqual(controls[0].get("version"), "6.0.0.0")
         self.assertEqual(controls[0].get("publicKeyToken"), "6595b64144ccf1df")
+        # Started with the user's own rights: no elevation prompt at every start.
+        levels = list(root.iterfind("v3:trustInfo/v3:security/v3:requestedPrivileges/v3:requestedExecutionLevel", ns))
+        self.assertEqual(len(levels), 1)
+        self.assertEqual((levels[0].get("level"), levels[0].get("uiAccess")), ("asInvoker", "false"))
 
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",

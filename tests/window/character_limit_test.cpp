@@ -10,6 +10,7 @@ namespace {
 
 const std::u16string kGrin = u"\U0001F600";  // two UTF-16 units
 const std::u16string kBeam = u"\U0001F601";  // the same first unit as kGrin
+const std::u16string kHook = u"\U0001FA00";  // the same second unit as kGrin
 
 TEST(CharacterLimit, CountsAPairOnceAndALoneHalfOnce) {
   EXPECT_EQ(CharacterCount(kGrin + kGrin + u"x"), 3u);
@@ -36,6 +37,8 @@ TEST(CharacterLimit, AnEditIsCutToTheRoomLeftInWholeCharacters) {
       {u"-9", u"-9876", u"-98", 3},
       // A pasted pair that shares its first half with the pair it replaces.
       {kGrin, kBeam + kBeam + kBeam + kBeam, kBeam + kBeam + kBeam, 6},
+      // A paste whose last pair shares its second half with the pair it replaces.
+      {kGrin, u"abc" + kHook, u"abc", 3},
   };
   for (const EditCase& c : cases) {
     const TFittedEdit fitted = FitEdit(c.before, c.after, 3);

@@ -8,17 +8,19 @@
 //   window_probe close                     posts WM_CLOSE, as the close box does
 //   window_probe minimize                  the main window's minimize box, then the
 //                                          state of it and of the task-bar window
+//   window_probe minimize-task-bar-window  "Minimize" on the task-bar button, then the same
 //   window_probe restore                   the task-bar button pressed, then the same
-//   window_probe close-task-bar-window     "Close window" on the task-bar button: sent,
-//                                          so handled by the time it returns
+//   window_probe close-task-bar-window     "Close window" on the task-bar button, and a
+//                                          plain WM_CLOSE: sent, so handled by the time it returns
 //   window_probe names                     each control's name and description, as a
 //                                          screen reader reads them through oleacc
 //   window_probe listen SECONDS            one line for each live-region event from the
 //                                          program, read as a screen reader reads it,
 //                                          after a first line once listening
 //   window_probe start EXE normal|maximized|minnoactive
-//                                          starts EXE so, reports the window's
-//                                          state, closes it and reports its exit status
+//                                          starts EXE so, reports the state of the
+//                                          window and of its task-bar window, closes it
+//                                          and reports its exit status
 // Every wait has a deadline; a miss exits with status 2.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -336,8 +338,9 @@ int Start(const char* exe, const char* state) {
     Sleep(20);
   }
   if (!window || !IsWindowVisible(window)) Fail("the window did not show");
-  std::printf("{\"zoomed\": %s, \"iconic\": %s, ", IsZoomed(window) ? "true" : "false",
-              IsIconic(window) ? "true" : "false");
+  const HWND task_bar = GetWindow(window, GW_OWNER);
+  std::printf("{\"zoomed\": %s, \"iconic\": %s, \"task_bar_iconic\": %s, ", IsZoomed(window) ? "true" : "false",
+              IsIconic(window) ? "true" : "false", task_bar && IsIconic(task_bar) ? "true" : "false");
   PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, kDeadlineMs) != WAIT_OBJECT_0) Fail("the program did not exit");
   DWORD status = 0;
@@ -369,11 +372,12 @@ int main(int argc, char** argv) {
     const HWND task_bar = main ? GetWindow(main, GW_OWNER) : nullptr;
     if (!task_bar) Fail("no task-bar window");
     Ask(task_bar, WM_SYSCOMMAND, SC_CLOSE);
+    Ask(task_bar, WM_CLOSE);
     std::printf("{\"sent\": true}\n");
     return 0;
   }
-  if (command == "minimize") {
-    return Command(false, SC_MINIMIZE, [](HWND main, HWND task_bar) {
+  if (command == "minimize" || command == "minimize-task-bar-window") {
+    return Command(command != "minimize", SC_MINIMIZE, [](HWND main, HWND task_bar) {
       return IsIconic(task_bar) && (IsIconic(main) || !IsWindowVisible(main)) && GetForegroundWindow() != main;
     });
   }

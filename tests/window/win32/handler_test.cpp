@@ -11,6 +11,8 @@
 #include "form_fixture.h"
 #include "handle.h"
 
+#include <oleacc.h>  // after windows.h, as the back end includes it
+
 namespace ludoria::testing {
 namespace {
 
@@ -100,6 +102,42 @@ TEST(WindowProcedure, EnterInAFieldSendsIdOkAndRollsNothing) {
   EXPECT_EQ(form->lblTotal->Caption(), "");
 }
 
+// Keys typed into a field as Windows delivers them; then its text and caret.
+struct Typed {
+  std::wstring text;
+  DWORD caret_start = 0, caret_end = 0;
+};
+
+Typed TypeInto(HWND edit, const std::wstring& keys, int caret_before = -1) {
+  if (caret_before >= 0) SendMessageW(edit, EM_SETSEL, caret_before, caret_before);
+  for (wchar_t key : keys) SendMessageW(edit, WM_CHAR, key, 1);
+  Typed typed;
+  wchar_t buffer[16] = {};
+  GetWindowTextW(edit, buffer, 16);
+  typed.text = buffer;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&typed.caret_start),
+               reinterpret_cast<LPARAM>(&typed.caret_end));
+  return typed;
+}
+
+TEST(EditLimit, AFourthCharacterIsCutAndTheCaretStaysAfterWhatWasKept) {
+  const auto form = CreateMainWindow();
+  const HWND sides = form->edNumberOfSides->NativeHandle()->window;
+  const Typed full = TypeInto(sides, L"1234");
+  EXPECT_EQ(full.text, L"123");
+  EXPECT_EQ(full.caret_start, 3u);
+  EXPECT_EQ(full.caret_end, 3u);
+  // Typed inside the full field: fitted against "123", not an older text.
+  const Typed inside = TypeInto(sides, L"9", 1);
+  EXPECT_EQ(inside.text, L"123");
+  EXPECT_EQ(inside.caret_start, 1u);
+  const HWND dice = form->edNumberOfDice->NativeHandle()->window;
+  EXPECT_EQ(TypeInto(dice, L"45").text, L"45");
+  const Typed between = TypeInto(dice, L"6", 1);
+  EXPECT_EQ(between.text, L"465");
+  EXPECT_EQ(between.caret_start, 2u);
+}
+
 TEST(Accessibility, EachLabelComesRightBeforeItsFieldAndTabOrderHolds) {
   const auto form = CreateMainWindow();
   const auto window = [](const TComponent* c) { return c->NativeHandle()->window; };
@@ -114,6 +152,41 @@ TEST(Accessibility, EachLabelComesRightBeforeItsFieldAndTabOrderHolds) {
   EXPECT_EQ(stops, (std::vector<HWND>{window(form->edNumberOfSides), window(form->edNumberOfDice),
                                       window(form->edBonus), window(form->chkBonus),
                                       window(form->btnRoll)}));
+}
+
+// What a screen reader hears as a control's name, through the standard
+// accessible object's interface.
+std::wstring AccessibleNameOf(HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return L"(no accessible object)";
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring result = L"(no name)";
+  if (accessible->get_accName(self, &name) == S_OK && name) result.assign(name, SysStringLen(name));
+  SysFreeString(name);
+  accessible->Release();
+  return result;
+}
+
+// The standard objects would name a field after whatever static text comes
+// just before it; the names must be the program's own, from each field's label.
+TEST(Accessibility, FieldsAreNamedByTheirOwnLabelsWhereverTheStaticTextsLie) {
+  const auto form = CreateMainWindow();
+  const auto window = [](const TComponent* c) { return c->NativeHandle()->window; };
+  SetWindowPos(window(form->Label2), window(form->Label1), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(window(form->Label1), window(form->edNumberOfSides), 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_EQ(GetWindow(window(form->edNumberOfSides), GW_HWNDPREV), window(form->Label2));
+  ASSERT_EQ(GetWindow(window(form->edNumberOfDice), GW_HWNDPREV), window(form->Label1));
+  EXPECT_EQ(AccessibleNameOf(window(form->edNumberOfSides)), L"Number of Sides:");
+  EXPECT_EQ(AccessibleNameOf(window(form->edNumberOfDice)), L"Number of Dice:");
+  EXPECT_EQ(AccessibleNameOf(window(form->edBonus)), L"Bonus");
 }
 
 TEST(Total, IsRightAlignedInTheEditFieldColours) {
