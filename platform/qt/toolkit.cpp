@@ -1,8 +1,12 @@
 #include "toolkit.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include <QStringList>
@@ -35,6 +39,54 @@ bool IsSet(const char* name) {
   return value && *value;
 }
 
+// What the libraries below Qt write straight to stderr while it starts
+// (libwayland-client's "error: XDG_RUNTIME_DIR is invalid ...", say), held in
+// an anonymous memory file instead, so that a failed start stays one line.
+class StderrHold {
+ public:
+  StderrHold() {
+    std::fflush(stderr);
+    held_ = memfd_create("ludoria-startup-stderr", MFD_CLOEXEC);
+    saved_ = held_ < 0 ? -1 : dup(STDERR_FILENO);
+    if (saved_ < 0 || dup2(held_, STDERR_FILENO) < 0) Close();  // not held: written as it comes
+  }
+  ~StderrHold() { Close(); }
+
+  StderrHold(const StderrHold&) = delete;
+  StderrHold& operator=(const StderrHold&) = delete;
+
+  // Puts stderr back and returns what was written to it meanwhile.
+  std::string Release() {
+    std::string text;
+    if (saved_ < 0) return text;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    char buffer[4096];
+    for (off_t at = 0;;) {
+      const ssize_t got = pread(held_, buffer, sizeof buffer, at);
+      if (got <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+      at += got;
+    }
+    Close();
+    return text;
+  }
+
+ private:
+  void Close() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+    if (held_ >= 0) close(held_);
+    saved_ = held_ = -1;
+  }
+
+  int held_ = -1;
+  int saved_ = -1;
+};
+
 // While the toolkit starts, its messages are held back. If it cannot open a
 // window, they become one line naming the cause, where Qt would abort with a
 // core dump; otherwise they are printed as they came once the toolkit is up.
@@ -50,12 +102,15 @@ class StartupMessageHold {
   // Also on the way out of a throwing constructor: nothing points here after.
   ~StartupMessageHold() {
     QStringList held;
+    std::string written;
     {
       const std::lock_guard lock(mutex_);
       qInstallMessageHandler(previous_);
       active_ = nullptr;
       held.swap(lines_);
+      written = stderr_.Release();
     }
+    std::fputs(written.c_str(), stderr);
     for (const QString& line : held) std::fprintf(stderr, "%s\n", qPrintable(line));
   }
 
@@ -76,19 +131,26 @@ class StartupMessageHold {
       if (type != QtInfoMsg && type != QtDebugMsg) active_->causes_.append(message.trimmed());
       return;
     }
-    std::fprintf(stderr, "ludoria: cannot open a window: %s\n", qPrintable(active_->Cause(message)));
+    const QString written = QString::fromLocal8Bit(active_->stderr_.Release());
+    std::fprintf(stderr, "ludoria: cannot open a window: %s\n", qPrintable(active_->Cause(message, written)));
     std::fflush(stderr);
     std::_Exit(1);
   }
 
-  // No display at all, else what the toolkit said went wrong: its warnings
-  // name the cause (a missing plugin, a display it could not reach), and its
-  // fatal message only that it gave up.
-  QString Cause(const QString& fatal) const {
+  // No display at all, else what went wrong: what the libraries below the
+  // toolkit wrote, then the toolkit's warnings, which name the cause (a
+  // missing plugin, a display it could not reach); its fatal message only
+  // says that it gave up.
+  QString Cause(const QString& fatal, const QString& written) const {
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
       return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
-    if (!causes_.isEmpty()) return causes_.join(QStringLiteral("; "));
+    QStringList causes;
+    for (const QString& line : written.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      causes.append(line.trimmed());
+    }
+    causes.append(causes_);
+    if (!causes.isEmpty()) return causes.join(QStringLiteral("; "));
     return fatal.trimmed().section(QLatin1Char('\n'), 0, 0);
   }
 
@@ -97,6 +159,7 @@ class StartupMessageHold {
   static inline QtMessageHandler previous_ = nullptr;
   QStringList lines_;
   QStringList causes_;
+  StderrHold stderr_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 X input, read over the accessibility bus. The scenarios shared with Windows
 are in scenarios.py; the cases here are Linux's own."""
 
+import glob
 import os
 import subprocess
 import tempfile
@@ -230,16 +231,22 @@ class UnderAWindowManager(unittest.TestCase):
 
 class WithoutDisplay(unittest.TestCase):
     def test_no_window_is_one_line_naming_the_cause_and_a_failure_status(self):
+        # A Wayland session that is not there: with Qt's Wayland plugin (which
+        # the package recommends), the failed connection and what
+        # libwayland itself printed of the missing XDG_RUNTIME_DIR; without
+        # it, the missing plugin.
+        wayland_plugin = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so")
+        wayland_causes = (["XDG_RUNTIME_DIR is invalid", "could not connect to display"] if wayland_plugin
+                          else ['platform plugin "wayland"'])
         cases = [
-            ({}, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
-            ({"DISPLAY": ":4242"}, "could not connect to display :4242"),
-            # A Wayland session without Qt's Wayland plugin: the plugin is named.
-            ({"WAYLAND_DISPLAY": "wayland-ludoria-test", "XDG_SESSION_TYPE": "wayland"},
-             'platform plugin "wayland"'),
+            ({}, ["no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"]),
+            ({"DISPLAY": ":4242"}, ["could not connect to display :4242"]),
+            ({"WAYLAND_DISPLAY": "wayland-ludoria-test", "XDG_SESSION_TYPE": "wayland"}, wayland_causes),
         ]
-        for extra, cause in cases:
+        for extra, causes in cases:
             env = {k: v for k, v in os.environ.items()
-                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                                "XDG_RUNTIME_DIR")}
             env.update(extra)
             run = subprocess.run([EXECUTABLE], env=env, capture_output=True, text=True, timeout=30)
             with self.subTest(env=extra):
@@ -247,7 +254,8 @@ class WithoutDisplay(unittest.TestCase):
                 lines = run.stderr.strip().splitlines()
                 self.assertEqual(len(lines), 1, run.stderr)
                 self.assertTrue(lines[0].startswith("ludoria: cannot open a window: "), lines[0])
-                self.assertIn(cause, lines[0])
+                for cause in causes:
+                    self.assertIn(cause, lines[0])
 
 
 if __name__ == "__main__":
