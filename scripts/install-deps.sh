@@ -13,6 +13,8 @@ run_packages=(
 test_packages=(
   # unit tests, benchmarks, sanitizers and the fuzzer
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # what the package recommends, so that the tests see what its users have
+  qt6-wayland
   # end-to-end: X server, window manager, accessibility bus, input and clock
   xvfb xauth openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib faketime
   # a real screen reader, whose own log shows what it says
@@ -33,14 +35,22 @@ case "${1:-}" in
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# 32-bit Wine, to test the 32-bit program itself, only where the host's
+# kernel runs 32-bit code; elsewhere the 64-bit build stands in for it.
+if [ "$1" = test ] && bash "$(dirname "$0")/host-runs-i386.sh"; then
+  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
+  packages+=(wine32:i386)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 # Wait for another apt (unattended upgrades on a fresh machine) instead of failing.
 lock=(-o DPkg::Lock::Timeout=600)
