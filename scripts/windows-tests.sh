@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Cross-builds Ludoria for Windows with MinGW-w64 and tests it under Wine:
-# the 32-bit program (the deliverable) is built, zipped, packed into an
-# installer and inspected, and the installer is installed, upgraded and
-# removed under Wine. The same sources built for x86-64 run the engine,
-# window and end-to-end tests: this machine's kernel has its 32-bit
-# emulation turned off ("IA-32 emulation off: the host runs 64-bit user code
-# only", in dmesg), so no 32-bit program, 32-bit Wine included, can start here.
+# Cross-builds Ludoria for Windows with MinGW-w64 and tests it under Wine: the
+# 32-bit program (the deliverable) is built, zipped, packed into an installer
+# and inspected, and the installer is installed, upgraded and removed under
+# Wine. Then the engine, window and end-to-end tests run under Wine:
+# - where this host runs 32-bit code (scripts/host-runs-i386.sh), on the
+#   32-bit build, and end to end on the ludoria.exe taken out of the zip;
+# - where its kernel refuses 32-bit code, on the x86-64 build of the same
+#   sources, with one line saying so.
 # Run the end-to-end suite alone with
-# /usr/bin/python3 tests/windows/test_windows_e2e.py build-win-x86_64
+# /usr/bin/python3 tests/windows/test_windows_e2e.py BUILD_DIR [--exe LUDORIA.EXE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 deadline() { timeout --kill-after=30 "$@"; }
 
+if bash scripts/host-runs-i386.sh; then
+  tested=i686
+  [ -x /usr/lib/wine/wine ] || { echo "this host runs 32-bit code, but 32-bit Wine (wine32:i386) is missing" >&2; exit 1; }
+else
+  tested=x86_64
+  echo "This host's kernel runs no 32-bit code: the x86-64 build of the same sources stands in for the 32-bit program under Wine."
+fi
+
 for arch in i686 x86_64; do
   dir=build-win-$arch
   testing=OFF
-  [ "$arch" = x86_64 ] && testing=ON
+  [ "$arch" = "$tested" ] && testing=ON
   deadline 600 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=$testing -DLUDORIA_BENCH=OFF \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
@@ -30,20 +39,25 @@ zip=build-win-i686/Ludoria-1.0.0.0-win32.zip
 unzip -l "$zip"
 ls -l build-win-i686/Ludoria-1.0.0.0-win32.msi
 deadline 120 /usr/bin/python3 tests/packaging/check_windows_zip.py "$zip"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-unzip -q "$zip" -d "$scratch"
-exe=$(echo "$scratch"/Ludoria-*/ludoria.exe)
+shipped=build-win-i686/shipped  # the program as the zip ships it
+rm -rf "$shipped"
+unzip -q "$zip" -d "$shipped"
+exe=$(echo "$PWD/$shipped"/Ludoria-*/ludoria.exe)
 ls -l "$exe"
 deadline 120 /usr/bin/python3 tests/packaging/check_windows_resources.py --exe "$exe" i686-w64-mingw32-objdump
 deadline 900 /usr/bin/python3 tests/windows/test_msi.py build-win-i686
 
-echo "--- engine and window tests under Wine"
-deadline 1800 /usr/bin/python3 tests/windows/wine.py build-win-x86_64/wineprefix \
-  build-win-x86_64/engine/engine_tests.exe build-win-x86_64/tests/window/dice_form_test.exe
-echo "--- the window at 96, 120 and 144 pixels per inch"
-deadline 900 /usr/bin/python3 tests/windows/wine.py build-win-x86_64/wineprefix \
-  --densities 96,120,144 build-win-x86_64/tests/window/density_test.exe
+build=build-win-$tested
+echo "--- engine and window tests under Wine ($build)"
+deadline 1800 /usr/bin/python3 tests/windows/wine.py "$build/wineprefix" \
+  "$build/engine/engine_tests.exe" "$build/tests/window/dice_form_test.exe"
+echo "--- the window at 96, 120 and 144 pixels per inch ($build)"
+deadline 900 /usr/bin/python3 tests/windows/wine.py "$build/wineprefix" \
+  --densities 96,120,144 "$build/tests/window/density_test.exe"
 
 echo "--- end to end under Wine: the real ludoria.exe, X input, a probe process"
-deadline 1800 /usr/bin/python3 tests/windows/test_windows_e2e.py build-win-x86_64
+if [ "$tested" = i686 ]; then
+  deadline 1800 /usr/bin/python3 tests/windows/test_windows_e2e.py "$build" --exe "$exe"
+else
+  deadline 1800 /usr/bin/python3 tests/windows/test_windows_e2e.py "$build"
+fi

@@ -9,6 +9,7 @@ dismissing it as a person would, box_shown(), close_window(), wait_exit(),
 and listen() then announced() -> [(text, description)], what screen readers
 were told to announce since listen(), in order."""
 
+import time
 import unittest
 
 from dice_model import rolls
@@ -18,14 +19,56 @@ REFUSAL = "Enter Whole Numbers Only Please..."
 REFUSAL_CAPTION = "Invalid Data Entered"
 
 
+# The calendar clock that the tests freeze with libfaketime.
+CLOCK = 1_765_800_000
+
+
 class Roll:
-    """The total of the nth roll since the (frozen) clock seeded the dice."""
+    """The total of the nth roll since the clock last seeded the dice."""
 
     def __init__(self, sides, dice, bonus=0, nth=1):
         self.sides, self.dice, self.bonus, self.nth = sides, dice, bonus, nth
 
     def total(self, clock):
         return rolls(clock, self.sides, self.dice, self.bonus, times=self.nth)[-1]
+
+
+class Seeds:
+    """The seconds the clock may have seeded the dice with, since they were
+    last seeded. A frozen clock gives exactly one. A running clock (where
+    libfaketime cannot reach the program: 32-bit Wine) gives the seconds from
+    just before the seeding to now, or to last when known; each roll seen
+    keeps only the seconds that predict it, so the seed is inferred from the
+    first roll and every later one is predicted."""
+
+    def __init__(self, first, last=None, frozen=False):
+        self.first, self.last, self.frozen = first, last, frozen
+
+    @classmethod
+    def frozen_at(cls, clock):
+        return cls(clock, clock, frozen=True)
+
+    @classmethod
+    def running_since(cls, first):
+        return cls(int(first))
+
+    def candidates(self):
+        last = self.last if self.last is not None else int(time.time())
+        return range(self.first, last + 1)
+
+    def predictions(self, roll):
+        return {roll.total(clock) for clock in self.candidates()}
+
+    def saw(self, roll, total):
+        """Narrows the seconds to those that predict total for roll."""
+        kept = [clock for clock in self.candidates() if roll.total(clock) == total]
+        if kept:
+            self.first, self.last = kept[0], kept[-1]
+        return bool(kept)
+
+    def reseeded(self, before):
+        """After a reseed that happened no earlier than the host time before."""
+        return self if self.frozen else Seeds.running_since(before)
 
 
 class Scenario:
@@ -63,7 +106,7 @@ SCENARIOS = [
         ("click", "roll"), ("refusal",), ("total", Roll(6, 2)),
     ]),
     Scenario("enter_does_not_roll_and_ctrl_r_changes_nothing", [
-        ("type", "6\t3\n"), ("press", "r", ["Control_L"]),
+        ("type", "6\t3\n"), ("reseed",),
         ("press", "Tab"), ("focus", "check"),  # handled after the keys before it
         ("total", ""), ("no_box",),
     ]),
@@ -71,9 +114,9 @@ SCENARIOS = [
         ("type", "999\t2"),
         *ALT_O_R, ("total", Roll(999, 2, nth=1)),
         *ALT_O_R, ("total", Roll(999, 2, nth=2)),
-        ("press", "r", ["Control_L"]),  # the same frozen second: the same sequence again
+        ("reseed",),  # the same frozen second: the same sequence again
         ("press", "Tab"), ("focus", "check"),
-        ("total", Roll(999, 2, nth=2)), ("text", "dice", "2"),  # nothing changed on screen
+        ("same_total",), ("text", "dice", "2"),  # nothing changed on screen
         *ALT_O_R, ("total", Roll(999, 2, nth=1)),
     ]),
     Scenario("options_roll_shows_the_same_refusal", [*ALT_O_R, ("refusal",), ("total", "")]),
@@ -110,22 +153,42 @@ SCENARIOS = [
 ]
 
 
-def play(test, driver, steps, clock):
-    """Plays steps through driver, asserting with test; every wait has a deadline."""
+def await_roll(test, driver, seeds, roll):
+    """Waits for the Total that the seeds predict for roll, and keeps the
+    seeds that predict it."""
+    def predicted():
+        total = driver.total()
+        return total if total in seeds.predictions(roll) else None
+    total = wait_until(predicted, f"a total the seed predicts, one of {sorted(seeds.predictions(roll))}")
+    test.assertTrue(seeds.saw(roll, total))
+    return total
+
+
+def play(test, driver, steps, seeds):
+    """Plays steps through driver, asserting with test; every wait has a deadline.
+    seeds: the Seeds the program started with."""
+    shown = None  # the Total the last roll showed
     for kind, *args in steps:
         if kind == "type":
             driver.type(args[0])
         elif kind == "press":
             driver.press(*args)
+        elif kind == "reseed":  # Ctrl+R
+            before = time.time()
+            driver.press("r", ["Control_L"])
+            seeds = seeds.reseeded(before)
         elif kind == "click":
             driver.click(args[0])
         elif kind == "paste":
             driver.paste(args[0])
         elif kind == "close":
             driver.close_window()
+        elif kind == "total" and isinstance(args[0], Roll):
+            shown = await_roll(test, driver, seeds, args[0])
+        elif kind == "same_total":
+            test.assertEqual(driver.total(), shown, "the Total as the last roll left it")
         elif kind == "total":
-            expected = args[0].total(clock) if isinstance(args[0], Roll) else args[0]
-            wait_until(lambda: driver.total() == expected, f"the total {expected!r}")
+            wait_until(lambda: driver.total() == args[0], f"the total {args[0]!r}")
         elif kind == "text":
             name, value = args
             wait_until(lambda: driver.text(name) == value, f"{value!r} in the {name} field")
@@ -160,11 +223,13 @@ def play(test, driver, steps, clock):
             raise ValueError(f"unknown step {kind!r}")
 
 
-def add_scenarios(test_class, platform, clock):
-    """Gives test_class one test per scenario; test_class.start() returns a driver."""
+def add_scenarios(test_class, platform):
+    """Gives test_class one test per scenario; test_class.start() returns a
+    driver, whose seeds are the Seeds it started with."""
     for scenario in SCENARIOS:
         def test(self, scenario=scenario):
-            play(self, self.start(), scenario.steps, clock)
+            driver = self.start()
+            play(self, driver, scenario.steps, driver.seeds)
         if platform in scenario.lacking:
             test = unittest.skip(scenario.lacking[platform])(test)
         test.__name__ = f"test_{scenario.name}"

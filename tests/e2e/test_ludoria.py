@@ -12,10 +12,9 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 from harness import Ludoria, WindowManager, Xvfb, wait_until
-from scenarios import REFUSAL_CAPTION, add_scenarios
+from scenarios import CLOCK, REFUSAL_CAPTION, Seeds, add_scenarios
 
 EXECUTABLE = os.environ.get("LUDORIA_EXECUTABLE", "build/app/ludoria")
-CLOCK = 1_765_800_000  # the frozen calendar clock: every window seeds with it
 # The controls as a screen reader finds them: role and accessible name.
 CONTROLS = {"sides": (pyatspi.ROLE_TEXT, "Number of Sides:"), "dice": (pyatspi.ROLE_TEXT, "Number of Dice:"),
             "bonus": (pyatspi.ROLE_TEXT, "Bonus"), "check": (pyatspi.ROLE_CHECK_BOX, "Hit Dice Bonus"),
@@ -133,6 +132,7 @@ class EndToEnd(unittest.TestCase):
 
     def start(self):
         driver = Driver(self.launch())
+        driver.seeds = Seeds.frozen_at(CLOCK)  # every window seeds with the frozen clock
         self.addCleanup(driver.close)  # before the program stops
         return driver
 
@@ -143,7 +143,7 @@ class EndToEnd(unittest.TestCase):
             self.assertEqual(app.labels_of(app.field(label)), [label], "announced with its label")
 
 
-add_scenarios(EndToEnd, "linux", CLOCK)
+add_scenarios(EndToEnd, "linux")
 
 
 @unittest.skipUnless(os.path.exists("/usr/bin/orca"), "Orca is not installed")

@@ -32,7 +32,8 @@ class Installer(unittest.TestCase):
     def setUpClass(cls):
         cls.display = Xvfb()
         cls.prefix = os.path.join(BUILD, "wineprefix-msi")
-        cls.wine = Wine(cls.prefix, cls.display)
+        # Emptied first: a run that failed midway may have left Ludoria installed.
+        cls.wine = Wine(cls.prefix, cls.display, fresh=True)
         cls.msi = find_msi(BUILD)
 
     @classmethod

@@ -1,7 +1,12 @@
 """End-to-end under Wine: the real ludoria.exe on Xvfb, typed at and clicked
 with real X input, read by a separate Win32 probe process. The scenarios
 shared with Linux are in ../e2e/scenarios.py; the cases here are Windows' own.
-Usage: test_windows_e2e.py BUILD_DIR [unittest args]"""
+Usage: test_windows_e2e.py BUILD_DIR [--exe LUDORIA.EXE] [unittest args]
+The program is BUILD_DIR's own unless --exe names another (the one shipped
+in the zip, say); the probe is BUILD_DIR's, of the same architecture. A
+64-bit program runs with its clock frozen by libfaketime; a 32-bit one under
+a running clock, which libfaketime does not reach, so each run's seed is
+inferred from its first roll."""
 
 import json
 import os
@@ -13,15 +18,19 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from dice_model import rolls  # noqa: E402
 from harness import Keyboard, Xvfb, faketime_library, find_x_window, wait_until  # noqa: E402
-from scenarios import REFUSAL_CAPTION, add_scenarios  # noqa: E402
-from wine import Wine  # noqa: E402
+from scenarios import CLOCK, REFUSAL_CAPTION, Roll, Seeds, add_scenarios, await_roll  # noqa: E402
+from wine import Wine, arch_of  # noqa: E402
 from Xlib import X, display as xdisplay  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
-CLOCK = 1_765_800_000
+EXE = os.path.join(BUILD, "app", "ludoria.exe")
+if __name__ == "__main__" and sys.argv[1:2] == ["--exe"]:
+    EXE = os.path.abspath(sys.argv.pop(2))
+    sys.argv.pop(1)
+ARCH = arch_of(EXE) if BUILD else "win64"
+FROZEN = ARCH == "win64"  # libfaketime reaches 64-bit Wine's processes only
 CAPTION = "Ludoria v 1.0"
 # Where the design puts each control in the client area, and its size.
 DESIGN = {"sides": (176, 21, 41, 21), "dice": (176, 69, 41, 21), "bonus": (176, 125, 41, 21),
@@ -42,15 +51,20 @@ class Ludoria:
         self.wine = wine
         self.places = {name: (scaled(d[0], ppi), scaled(d[1], ppi)) for name, d in DESIGN.items()}
         self.await_no_window()  # so that the probe reads this run's window and no other
-        env = dict(wine.env, LD_PRELOAD=faketime_library(), TZ="UTC",
-                   FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(CLOCK)),
-                   FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_NO_CACHE="1")
-        self.process = subprocess.Popen(["/usr/lib/wine/wine64", os.path.join(BUILD, "app", "ludoria.exe")],
-                                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env = dict(wine.env)
+        if FROZEN:
+            env.update(LD_PRELOAD=faketime_library(), TZ="UTC",
+                       FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(CLOCK)),
+                       FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_NO_CACHE="1")
+        launched = time.time()
+        self.process = subprocess.Popen([wine.loader, EXE], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             self.x = xdisplay.Display(display.name)
             self.keyboard = Keyboard(self.x)
             self.state = wait_until(lambda: self.read(), "the window, read by the probe", timeout=120)
+            # Seeded while its window was built: between the launch and now.
+            self.seeds = Seeds.frozen_at(CLOCK) if FROZEN else Seeds(int(launched), int(time.time()))
             self.xwindow = wait_until(lambda: self.x_window_named(CAPTION), "the X window")
         except BaseException:
             self.process.kill()  # no stray program left behind by a failed start
@@ -200,7 +214,7 @@ class UnderWine(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.display = Xvfb()
-        cls.wine = Wine(os.path.join(BUILD, "wineprefix"), cls.display)
+        cls.wine = Wine(os.path.join(BUILD, "wineprefix"), cls.display, ARCH)
 
     @classmethod
     def tearDownClass(cls):
@@ -232,28 +246,30 @@ class WindowsEndToEnd(UnderWine):
 
     def test_minimizing_minimizes_the_application_and_its_button_restores_it(self):
         app = self.start()
-        wait_until(lambda: app.read()["active"], "the main window active")
-        minimized = app.probe("minimize")
-        self.assertIsNotNone(minimized, "the main window and the task-bar window minimized")
-        self.assertTrue(minimized["task_bar_iconic"], "the task-bar button shows it minimized")
-        self.assertTrue(minimized["main_iconic"] or not minimized["main_visible"])
-        self.assertFalse(minimized["main_foreground"], "a minimized window keeps no foreground")
-        restored = app.probe("restore")
-        self.assertIsNotNone(restored, "the main window back")
-        self.assertEqual((restored["main_visible"], restored["main_iconic"], restored["task_bar_iconic"]),
-                         (True, False, False))
+        # From the window's minimize box, then from the task-bar button's menu.
+        for command in ("minimize", "minimize-task-bar-window"):
+            with self.subTest(command=command):
+                wait_until(lambda: app.read()["active"], "the main window active")
+                minimized = app.probe(command)
+                self.assertIsNotNone(minimized, "the main window and the task-bar window minimized")
+                self.assertTrue(minimized["task_bar_iconic"], "the task-bar button shows it minimized")
+                self.assertTrue(minimized["main_iconic"] or not minimized["main_visible"])
+                self.assertFalse(minimized["main_foreground"], "a minimized window keeps no foreground")
+                restored = app.probe("restore")
+                self.assertIsNotNone(restored, "the main window back")
+                self.assertEqual((restored["main_visible"], restored["main_iconic"], restored["task_bar_iconic"]),
+                                 (True, False, False))
         wait_until(lambda: app.read()["active"], "the main window active again")
         app.focus(app.xwindow)
         app.type("6\t3")
         app.click("roll")
-        expected = rolls(CLOCK, 6, 3)[0]
-        wait_until(lambda: app.text("total") == expected, f"the total {expected}: it takes input")
+        await_roll(self, app, app.seeds, Roll(6, 3))  # it takes input
 
     def test_the_task_bar_window_cannot_close_the_program_under_a_box(self):
         app = self.start()
         app.click("roll")  # both fields empty: the refusal box
         wait_until(lambda: app.probe("box", REFUSAL_CAPTION), "the refusal box")
-        self.assertIsNotNone(app.probe("close-task-bar-window"))  # handled when it returns
+        self.assertIsNotNone(app.probe("close-task-bar-window"))  # SC_CLOSE and WM_CLOSE, handled when it returns
         box = app.dismiss_box(REFUSAL_CAPTION)
         self.assertIn("Enter Whole Numbers Only Please...", box["texts"])
         self.assertIsNone(app.process.poll(), "the program still runs")
@@ -274,15 +290,16 @@ class WindowsEndToEnd(UnderWine):
         self.assertEqual(name_of["total"], ("1", "Total"))
 
     def test_start_up_show_state(self):
-        exe = os.path.join(BUILD, "app", "ludoria.exe")
+        # The task-bar button shows the program minimized exactly when it started so.
         for state, zoomed, iconic in (("normal", False, False), ("maximized", True, False),
                                       ("minnoactive", False, True)):
             with self.subTest(state=state):
                 probe = os.path.join(BUILD, "tests", "windows", "window_probe.exe")
-                run = self.wine.run([probe, "start", exe, state], capture_output=True, text=True,
+                run = self.wine.run([probe, "start", EXE, state], capture_output=True, text=True,
                                     timeout=120)
                 result = json.loads(run.stdout.strip().splitlines()[-1])
-                self.assertEqual(result, {"zoomed": zoomed, "iconic": iconic, "exit": 0})
+                self.assertEqual(result, {"zoomed": zoomed, "iconic": iconic, "task_bar_iconic": iconic,
+                                          "exit": 0})
 
 
 class AtEachDensity(UnderWine):
@@ -318,14 +335,16 @@ class AtEachDensity(UnderWine):
                         self.assertLessEqual(y + h, client_height, f"{name} clipped at the bottom")
                     app.type("999\t3")
                     app.click("roll")
-                    expected = rolls(CLOCK, 999, 3)[0]
-                    wait_until(lambda: app.text("total") == expected, f"the total {expected}")
+                    await_roll(self, app, app.seeds, Roll(999, 3))
                 finally:
                     app.stop()
 
 
-add_scenarios(WindowsEndToEnd, "windows", CLOCK)
+add_scenarios(WindowsEndToEnd, "windows")
 
 
 if __name__ == "__main__":
+    print(f"the Windows end-to-end suite runs {EXE} ({ARCH}; the clock "
+          f"{'frozen by libfaketime' if FROZEN else 'running, each seed inferred from the first roll'})",
+          flush=True)
     unittest.main(verbosity=2)

@@ -1,5 +1,9 @@
-"""Runs Windows programs under 64-bit Wine in a private prefix, on an X
-server of their own, each with a deadline."""
+"""Runs Windows programs under Wine in a private prefix, on an X server of
+their own, each with a deadline: 64-bit Wine, or 32-bit Wine in a 32-bit
+prefix where the host runs 32-bit code (see scripts/host-runs-i386.sh).
+Nothing is written outside the prefix's own folder: Wine gets a home and XDG
+folders beside the prefix, and its menu builder, which would put launchers
+and icons into the desktop's menus, is turned off."""
 
 import glob
 import os
@@ -10,9 +14,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import Xvfb  # noqa: E402
 
-# The 64-bit loader directly: Debian's wine wrapper execs the 32-bit one,
-# which cannot start where the kernel runs no 32-bit code (as here).
-WINE64 = "/usr/lib/wine/wine64"
+# The loaders directly: Debian's wine wrapper picks one by what it finds.
+LOADERS = {"win64": "/usr/lib/wine/wine64", "win32": "/usr/lib/wine/wine"}
+WINESERVER = "/usr/lib/wine/wineserver"
 # Wine's own fonts, MS Sans Serif among them (Debian package fonts-wine). Wine
 # reads fonts from the prefix's C:\windows\Fonts and fontconfig's folders,
 # and neither holds these, so without them "MS Sans Serif" falls back to
@@ -20,18 +24,41 @@ WINE64 = "/usr/lib/wine/wine64"
 WINE_FONTS = "/usr/share/wine/fonts"
 
 
+def arch_of(exe):
+    """win32 or win64, from the PE header's machine field."""
+    with open(exe, "rb") as f:
+        data = f.read(4096)
+    pe = int.from_bytes(data[0x3C:0x40], "little")
+    machine = int.from_bytes(data[pe + 4:pe + 6], "little")
+    return {0x14C: "win32", 0x8664: "win64"}[machine]
+
+
 class Wine:
-    def __init__(self, prefix, display):
-        self.env = dict(os.environ, WINEPREFIX=os.path.abspath(prefix), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display.name)
+    def __init__(self, prefix, display, arch="win64", fresh=False):
+        """fresh: the prefix is emptied first, so that nothing of an earlier run counts."""
+        prefix = os.path.abspath(prefix)
+        self.loader = LOADERS[arch]
+        home = prefix + "-home"  # Wine's idea of the user's home, beside the prefix
+        if fresh:
+            subprocess.run([WINESERVER, "-k"], env=dict(os.environ, WINEPREFIX=prefix), timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            shutil.rmtree(prefix, ignore_errors=True)
+            shutil.rmtree(home, ignore_errors=True)
+        xdg = {name: os.path.join(home, folder) for name, folder in (
+            ("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"), ("XDG_CACHE_HOME", ".cache"),
+            ("XDG_STATE_HOME", ".local/state"))}
+        for folder in xdg.values():
+            os.makedirs(folder, exist_ok=True)
+        self.env = dict(os.environ, WINEPREFIX=prefix, WINEARCH=arch, WINEDEBUG="-all", HOME=home, **xdg,
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", DISPLAY=display.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         # Whatever an earlier run left in this prefix goes first: its windows
         # would answer the probe.
-        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env, timeout=60,
+        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not os.path.exists(os.path.join(prefix, "system.reg")):
             # Once per prefix, about 10 s; no Mono or Gecko dialogs.
-            subprocess.run([WINE64, "wineboot", "-i"], env=self.env, check=True, timeout=300,
+            subprocess.run([self.loader, "wineboot", "-i"], env=self.env, check=True, timeout=300,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
         wine_fonts = glob.glob(os.path.join(WINE_FONTS, "*"))
@@ -41,29 +68,29 @@ class Wine:
             if not os.path.exists(os.path.join(fonts, os.path.basename(font))):
                 shutil.copy(font, fonts)
         # Started once here, so that no test waits on Wine's own start-up.
-        subprocess.run([WINE64, "cmd", "/c", "exit"], env=self.env, timeout=300,
+        subprocess.run([self.loader, "cmd", "/c", "exit"], env=self.env, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def set_pixels_per_inch(self, ppi):
         """The display density, which Wine reads when its server starts: the
         server is restarted, and so is every program running under it."""
-        subprocess.run([WINE64, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+        subprocess.run([self.loader, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
                         "REG_DWORD", "/d", str(ppi), "/f"], env=self.env, timeout=120, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=self.env, timeout=120)
-        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env, timeout=60,
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
+        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([WINE64, "cmd", "/c", "exit"], env=self.env, timeout=300,
+        subprocess.run([self.loader, "cmd", "/c", "exit"], env=self.env, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def run(self, command, timeout=300, **kwargs):
-        return subprocess.run([WINE64] + command, env=self.env, timeout=timeout, **kwargs)
+        return subprocess.run([self.loader] + command, env=self.env, timeout=timeout, **kwargs)
 
     def start(self, command, **kwargs):
-        return subprocess.Popen([WINE64] + command, env=self.env, **kwargs)
+        return subprocess.Popen([self.loader] + command, env=self.env, **kwargs)
 
     def stop(self):
-        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=self.env, timeout=60)
+        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60)
 
 
 def main():
@@ -74,10 +101,13 @@ def main():
     runs = [([program], None) for program in programs]
     if programs[:1] == ["--densities"]:
         runs = [([programs[2], ppi], int(ppi)) for ppi in programs[1].split(",")]
+    arches = {arch_of(command[0]) for command, _ in runs}
+    if len(arches) != 1:
+        sys.exit(f"one prefix runs programs of one architecture, not {sorted(arches)}")
     display = Xvfb()
     failed = []
     try:
-        wine = Wine(prefix, display)
+        wine = Wine(prefix, display, arches.pop())
         try:
             for command, ppi in runs:
                 if ppi:
