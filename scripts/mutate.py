@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Applies each one-line fault of scripts/mutants.json to the sources, one at
-a time, runs the fastest suite that should catch it, restores the file, and
-prints a caught/survived table. Run by hand before a large change lands; not
-part of CI. Needs the builds that the suites name (bash scripts/test.sh makes
-them all).
+a time, rebuilds, runs the fastest suite that should catch it, restores the
+file, and prints a table. Run by hand before a large change lands; not part
+of CI. Needs the builds that the suites name (bash scripts/test.sh makes them
+all; the Windows suites use the build that scripts/windows-tests.sh tests).
 
   /usr/bin/python3 scripts/mutate.py [--only SUITE] [--list FILE]
 
-A survivor marked "equivalent" changes nothing observable, and says why.
-Exits 1 when any other mutant survives."""
+A mutant is caught only when its suite built with it and then failed. One
+that does not build is reported apart ("does not build: fix the entry"):
+no test ever saw it. A survivor marked "equivalent" changes nothing
+observable, and says why. Exits 1 when any mutant survives or does not build."""
 
 import argparse
 import json
@@ -17,7 +19,9 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WIN_BUILD = "build-win-x86_64"
+# The Windows build that the tests run: the 32-bit one where the host runs it.
+WIN_BUILD = ("build-win-i686" if subprocess.run(["bash", os.path.join(ROOT, "scripts", "host-runs-i386.sh")],
+                                                 timeout=60).returncode == 0 else "build-win-x86_64")
 WINE_SCRIPTS = "tests/windows"
 
 # Each suite: what to rebuild, then what to run; all with deadlines.
@@ -36,21 +40,34 @@ SUITES = {
                      "144", f"{WIN_BUILD}/tests/window/density_test.exe"]],
     "win-e2e": [["cmake", "--build", WIN_BUILD],
                 ["/usr/bin/python3", f"{WINE_SCRIPTS}/test_windows_e2e.py", WIN_BUILD]],
+    "packaging": [["cmake", "--build", "build"],
+                  ["ctest", "--test-dir", "build", "-L", "packaging", "--timeout", "600"]],
+    "fairness": [["cmake", "--build", "build", "--target", "fairness"],
+                 ["ctest", "--test-dir", "build", "-R", "^fairness_walk$", "--timeout", "600"]],
 }
 DEADLINE = 1800
 
 
-def caught(suite):
-    """True when the suite fails (or cannot build) with the fault in place."""
-    for command in SUITES[suite]:
+def verdict(suite):
+    """"caught" when the suite builds with the fault in place and then fails,
+    "survived" when it passes, "does not build" when no test could run."""
+    build, *tests = SUITES[suite]
+    try:
+        built = subprocess.run(build, cwd=ROOT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=DEADLINE).returncode == 0
+    except subprocess.TimeoutExpired:
+        built = False
+    if not built:
+        return "does not build"
+    for command in tests:
         try:
             run = subprocess.run(command, cwd=ROOT, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL, timeout=DEADLINE)
         except subprocess.TimeoutExpired:
-            return True  # a hang is a failure the suite reports too
+            return "caught"  # a hang is a failure the suite reports too
         if run.returncode != 0:
-            return True
-    return False
+            return "caught"
+    return "survived"
 
 
 def main():
@@ -61,7 +78,7 @@ def main():
     with open(args.list, encoding="utf-8") as f:
         mutants = [m for m in json.load(f) if not args.only or m["suite"] == args.only]
 
-    rows, survivors = [], 0
+    rows, survivors, unbuilt = [], 0, 0
     for mutant in mutants:
         path = os.path.join(ROOT, mutant["file"])
         with open(path, encoding="utf-8") as f:
@@ -71,7 +88,7 @@ def main():
         try:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original.replace(mutant["old"], mutant["new"]))
-            result = "caught" if caught(mutant["suite"]) else "survived"
+            result = verdict(mutant["suite"])
         finally:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
@@ -80,18 +97,22 @@ def main():
                 result = "equivalent"
             else:
                 survivors += 1
+        elif result == "does not build":
+            unbuilt += 1
+            result = "does not build: fix the entry"
         rows.append((result, mutant["suite"], mutant["file"], mutant["why"]))
         print(f"{result:10} {mutant['suite']:10} {mutant['file']}: {mutant['why']}", flush=True)
 
     print(f"\n{len(rows)} mutants: {sum(r[0] == 'caught' for r in rows)} caught, "
-          f"{sum(r[0] == 'equivalent' for r in rows)} equivalent, {survivors} survived")
+          f"{sum(r[0] == 'equivalent' for r in rows)} equivalent, {survivors} survived, "
+          f"{unbuilt} did not build")
     for mutant in mutants:
         if mutant.get("equivalent"):
             print(f"  equivalent: {mutant['why']}: {mutant['equivalent']}")
     # Rebuild from the restored sources so no build is left holding a fault.
     for suite in sorted({m["suite"] for m in mutants}):
         subprocess.run(SUITES[suite][0], cwd=ROOT, stdout=subprocess.DEVNULL, timeout=DEADLINE)
-    sys.exit(1 if survivors else 0)
+    sys.exit(1 if survivors or unbuilt else 0)
 
 
 if __name__ == "__main__":
