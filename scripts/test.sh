@@ -18,6 +18,11 @@ deadline() { timeout --kill-after=30 "$@"; }
 step "Installing what is missing"
 deadline 1800 bash scripts/install-deps.sh test
 
+# Tests keep to their own folders: whatever appears in the home folder from
+# here on (outside this checkout) is reported at the end, and fails the run.
+home_mark=$(mktemp)
+trap 'rm -f "$home_mark"' EXIT
+
 step "Build and test"
 deadline 600 cmake -S . -B build -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON -DLUDORIA_BENCH=ON
 deadline 1800 cmake --build build -j "$jobs"
@@ -43,3 +48,13 @@ deadline 3600 bash scripts/windows-tests.sh
 step "Benchmarks, once in quick mode, to prove they run (no thresholds)"
 deadline 300 build/bench/roll_benchmark --benchmark_min_time=0.01
 deadline 900 /usr/bin/python3 scripts/performance.py build --quick
+
+step "Nothing written into the home folder"
+checkout=$(pwd -P)
+new_in_home=$(find "$HOME" -xdev \( -path "$checkout" -prune \) -o \( -type f -o -type l \) -newer "$home_mark" -print 2>/dev/null | head -20)
+if [ -n "$new_in_home" ]; then
+  echo "the tests wrote into $HOME:" >&2
+  echo "$new_in_home" >&2
+  exit 1
+fi
+echo "nothing new under $HOME"

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Runs the end-to-end suite in a private D-Bus session, where the
-# accessibility bus is started on demand. Usage: run.sh EXECUTABLE [unittest args]
+# accessibility bus is started on demand, with a home and XDG folders of its
+# own (the accessibility services, dconf and the window manager write there),
+# removed afterwards. Usage: run.sh EXECUTABLE [unittest args]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export LUDORIA_EXECUTABLE=$(realpath "$1")
 shift
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
+  XDG_DATA_HOME=$scratch/home/.local/share XDG_STATE_HOME=$scratch/home/.local/state
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
 # Debian's pyatspi is for the system interpreter, whatever python3 is on PATH.
-exec dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
-  "$here/test_ludoria.py" "$@" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon' >&2)
+status=0
+dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
+  "$here/test_ludoria.py" "$@" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon' >&2) || status=$?
+exit "$status"
