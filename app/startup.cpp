@@ -4,7 +4,6 @@
 
 #include "application.h"
 #include "dice.h"
-#include "exceptions.h"
 #include "identity.h"
 
 namespace ludoria {
@@ -16,11 +15,10 @@ int StartUp() {
     Application->SetTitle("Ludoria");
     Application->CreateForm(Form1);
     Application->Run();
-  } catch (const Exception& e) {
-    Application->ShowException(e);
   } catch (...) {
-    // Anything else, out of memory included, is shown the same way: a
-    // start-up failure always ends in a box and status 0, never in a crash.
+    // The library's exceptions with their message, and anything else, out
+    // of memory included, the same way: a start-up failure always ends in
+    // the exception box and status 0, never in a crash.
     Application->ShowUncaught(std::current_exception());
   }
   return 0;

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "backend.h"
+#include "form.h"
+
 namespace ludoria {
 
 TApplication* Application = nullptr;
@@ -20,6 +23,19 @@ TApplication::~TApplication() {
   Application = nullptr;
 }
 
+void TApplication::Initialize() {
+  if (toolkit_) return;
+  toolkit_ = backend::StartToolkit([this](std::exception_ptr error) { ShowUncaught(error); });
+  StartupShowState = backend::StartupShowState();
+}
+
+void TApplication::SetIdentity(const TApplicationIdentity& identity) { backend::SetIdentity(identity); }
+
+void TApplication::Run() {
+  if (!main_form_ || !toolkit_) return;
+  backend::RunMainForm(*main_form_, title_, StartupShowState);
+}
+
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
   if (!main_form_) main_form_ = form.get();
   forms_.push_back(std::move(form));
@@ -28,7 +44,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
 TModalResult TApplication::MessageBox(const std::string& text, const std::string& caption,
                                       TMessageBoxIcon icon) {
   if (MessageBoxHook) return MessageBoxHook(text, caption, icon);
-  return ShowMessageBox(text, caption, icon);
+  return backend::ShowMessageBox(main_form_, text, caption, icon);
 }
 
 void TApplication::ShowException(const std::exception& e) { ShowExceptionMessage(e.what()); }

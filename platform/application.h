@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "form.h"
-
 namespace ludoria {
+
+class TForm;
 
 // How the main window first appears.
 enum class TShowState { Normal, Maximized, MinimizedNoActivate };
@@ -22,12 +22,13 @@ enum class TMessageBoxIcon { None, Stop };
 // The button that closed a box.
 enum class TModalResult { mrOk };
 
-// Who the program is, as the desktop knows it.
+// Who the program is, as the desktop knows it. Its icon is the program's
+// own, found by each back end where its system keeps it (an executable's
+// icon resource, images compiled into the program).
 struct TApplicationIdentity {
   std::string Name{};       // "Ludoria"
   std::string Version{};    // "1.0.0.0"
   std::string DesktopId{};  // the desktop entry the window belongs to, where there is one
-  std::vector<std::string> IconFiles{};  // the window icon's images, where the back end reads files
 };
 
 // Answers a message box in place of the user: gets the text, caption and
@@ -60,8 +61,8 @@ class TApplication {
   // Whatever the constructor throws propagates, and no form is kept.
   template <class TFormClass>
   void CreateForm(TFormClass*& reference) {
-    auto form = std::make_unique<TFormClass>();
-    reference = form.get();
+    std::unique_ptr<TForm> form = std::make_unique<TFormClass>();
+    reference = static_cast<TFormClass*>(form.get());
     Adopt(std::move(form));
   }
   TForm* MainForm() const { return main_form_; }
@@ -99,7 +100,6 @@ class TApplication {
  private:
   void Adopt(std::unique_ptr<TForm> form);
   void ShowExceptionMessage(const std::string& message);
-  TModalResult ShowMessageBox(const std::string& text, const std::string& caption, TMessageBoxIcon icon);
 
   std::string title_;
   std::shared_ptr<Toolkit> toolkit_;  // made, and released, by the back end

@@ -1,30 +1,76 @@
-// The seam between the neutral class library and a toolkit: the native calls
-// behind building a form. form.cpp walks a layout once and calls these; each
-// back end implements them in its own folder (qt/, win32/). Private to the
-// platform layer.
+// The whole contract between the neutral class library and a toolkit. Every
+// member of the neutral classes (application.h, form.h, controls.h) is
+// defined once, in neutral code, over the functions declared here; a back end
+// defines these functions, the two records below, and private helpers of its
+// own, and nothing else. Private to the platform layer.
+//
+// Adding a back end:
+//   1. A folder beside qt/ and win32/, chosen in platform/CMakeLists.txt.
+//   2. Define the two records: TComponent::Handle, the native object behind a
+//      component, and TApplication::Toolkit, what lives while the toolkit is up.
+//   3. Define every function on this page; the linker names any missed.
+//   4. Head its form file with the layout fields it honours and ignores.
+//   5. Build dice_form_test against it: it speaks only the neutral interface.
+//
+// Adding a control kind:
+//   1. A TControlKind value (layout.h) and a class in controls.h, whose
+//      members, in controls.cpp, call only functions of this page.
+//   2. Its case in NewControl (form.cpp): the one switch over the kinds.
+//   3. Its Create function below, defined in every back end, with any
+//      reading its class needs beyond the shared ones.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "application.h"
 #include "controls.h"
-#include "form.h"
 #include "layout.h"
+
+namespace ludoria {
+class TForm;
+}
 
 namespace ludoria::backend {
 
 using THandle = std::shared_ptr<TComponent::Handle>;
 
-// The form's native window at the layout's outer bounds, with its caption and
-// font. Releasing the handle destroys the window, and every native control
-// and menu with it.
+// --- The application ----------------------------------------------------------
+
+// Starts the toolkit, showing it no command line. on_uncaught gets whatever an
+// event handler lets escape; the loop goes on. When no window can be opened,
+// prints one line on stderr naming the cause and ends the process with status 1.
+std::shared_ptr<TApplication::Toolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught);
+
+// The show state the system started the process with; normal where it gives none.
+TShowState StartupShowState();
+
+// Tells the toolkit who the program is, and gives its windows the program's icon.
+void SetIdentity(const TApplicationIdentity& identity);
+
+// Shows the main form in state, with title as its task-bar text, then runs
+// the event loop until the main form is closed.
+void RunMainForm(TForm& form, const std::string& title, TShowState state);
+
+// A modal box owned by the active window, else by main_form (which may be
+// null); the application's other windows take no input until it is
+// dismissed, and the window active before is active again afterwards.
+TModalResult ShowMessageBox(TForm* main_form, const std::string& text, const std::string& caption,
+                            TMessageBoxIcon icon);
+
+// --- Forms ----------------------------------------------------------------------
+
+// The form's window at the layout's outer bounds, with its caption and font.
+// Releasing the handle destroys the window, and every control and menu with it.
 THandle CreateFormWindow(TForm& form, const TFormLayout& layout);
 
-// One native control of the item's kind in the form's client area, with the
-// settings of the item that the back end honours. When clickable is given,
-// each native click calls clickable->Clicked().
-THandle CreateControl(TForm& form, const TControlLayout& item, TButtonControl* clickable);
+std::string FormCaption(const TForm& form);
+TRect FormBounds(const TForm& form);  // outer, frame included, on the screen
+bool FormVisible(const TForm& form);
+void CloseForm(TForm& form);  // as the close box: the close sequence runs
 
 // Tab and Shift+Tab visit the controls in this order; the first has the focus
 // when the window starts.
@@ -34,17 +80,48 @@ void SetTabOrder(TForm& form, const std::vector<TControl*>& order);
 // the label's caption.
 void LinkLabel(TForm& form, TLabel& label, TControl& control);
 
-// The form's menu bar.
+// --- Controls: one create function per kind -------------------------------------
+// Each makes the native control in the form's client area with the settings
+// of item that the back end honours (its form file lists them).
+
+THandle CreateLabel(TForm& form, const TControlLayout& item, TLabel& label);
+THandle CreateEdit(TForm& form, const TControlLayout& item, TEdit& edit);
+// A native click, by mouse or key, calls check_box.Clicked() after the box has toggled.
+THandle CreateCheckBox(TForm& form, const TControlLayout& item, TCheckBox& check_box);
+// A native click, by mouse or key, calls button.Clicked().
+THandle CreateButton(TForm& form, const TControlLayout& item, TButton& button);
+
+// --- Controls: what every kind answers -------------------------------------------
+
+bool ControlVisible(const TControl& control);
+void SetControlVisible(TControl& control, bool visible);
+TRect ControlBounds(const TControl& control);  // in the client area
+bool HasFocus(const TControl& control);
+
+// A label's or button's caption, an edit's text, in UTF-8. An edit's text is
+// set as given: the neutral TEdit fits it to its limit first.
+std::string ControlText(const TControl& control);
+void SetControlText(TControl& control, const std::string& text);
+
+// Screen readers are told the label's caption, the focus staying where it is.
+void Announce(TLabel& label);
+
+// As the user clicks: a check box toggles, then the native click reaches Clicked().
+void ClickButton(TButtonControl& control);
+bool Checked(const TCheckBox& check_box);
+
+// --- Menus ----------------------------------------------------------------------
+
 THandle CreateMenuBar(TForm& form, const std::string& name);
 
-// One menu item: on the menu bar when parent is null, else in parent's
-// submenu. Choosing it calls item.Clicked().
-THandle CreateMenuItem(TForm& form, const TMenuItemLayout& layout, TMenuItem& item, TMenuItem* parent);
+// One item, with its Caption() and ShortCut(): on the menu bar when parent is
+// null, else in parent's submenu. Choosing it calls item.Clicked().
+THandle CreateMenuItem(TForm& form, TMenuItem& item, TMenuItem* parent);
 
 // Once every menu item exists.
 void FinishMenus(TForm& form);
 
-// Whether the control has the keyboard focus.
-bool HasFocus(const TControl& control);
+// As choosing the item: through the toolkit's menu command, then Clicked().
+void ClickMenuItem(TMenuItem& item);
 
 }  // namespace ludoria::backend

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "classes.h"
+#include "values.h"
 
 namespace ludoria {
 
@@ -40,21 +40,30 @@ class TControl : public TComponent {
   TRect BoundsRect() const;  // in the client area
 };
 
-// Static text. The caption is shown as set, never as a mnemonic.
+// Static text. The caption is shown as set, never as a mnemonic; an
+// announced label's every caption set is told to screen readers.
 class TLabel : public TControl {
  public:
   using TControl::TControl;
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+
+ private:
+  friend class TForm;
+  bool announced_ = false;
 };
 
-// A one-line edit field. Its text never exceeds the layout's MaxLength,
-// whether typed or pasted.
+// A one-line edit field. Its text never exceeds the layout's MaxLength
+// characters, whether typed, pasted or set.
 class TEdit : public TControl {
  public:
   using TControl::TControl;
   std::string Text() const;  // UTF-8
   void SetText(const std::string& text);
+
+ private:
+  friend class TForm;
+  int max_length_ = 0;  // 0: no limit
 };
 
 // What the user can click: the one path from a native click to the handler.
@@ -87,14 +96,19 @@ class TButton : public TButtonControl {
 class TMenuItem : public TComponent {
  public:
   using TComponent::TComponent;
-  std::string Caption() const;  // with its "&"
-  TShortCut ShortCut() const;
+  const std::string& Caption() const { return caption_; }  // with its "&"
+  TShortCut ShortCut() const { return shortcut_; }
   // As choosing the item: through the toolkit's menu command, then Clicked(),
   // with the same rule for exceptions as TButtonControl.
   void Click();
   void Clicked();
   TNotifyEvent OnClick;
   std::vector<TMenuItem*> Items;  // its submenu, in order
+
+ private:
+  friend class TForm;
+  std::string caption_;
+  TShortCut shortcut_ = 0;
 };
 
 class TMainMenu : public TComponent {

@@ -3,7 +3,7 @@
 // as the class library behind the design scales its forms.
 #pragma once
 
-#include "classes.h"
+#include "values.h"
 
 namespace ludoria {
 

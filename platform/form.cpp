@@ -1,5 +1,5 @@
-// Building a form from its layout, the same on every back end: the walk is
-// here, the native calls behind backend.h.
+// Forms, the same on every back end: the walk that builds one from its
+// layout, and what a form answers, over backend.h.
 #include "form.h"
 
 #include <algorithm>
@@ -8,20 +8,6 @@
 
 namespace ludoria {
 namespace {
-
-std::unique_ptr<TControl> NewControl(const TControlLayout& layout) {
-  switch (layout.Kind) {
-    case TControlKind::Label:
-      return std::make_unique<TLabel>(layout.Name);
-    case TControlKind::Edit:
-      return std::make_unique<TEdit>(layout.Name);
-    case TControlKind::CheckBox:
-      return std::make_unique<TCheckBox>(layout.Name);
-    case TControlKind::Button:
-      return std::make_unique<TButton>(layout.Name);
-  }
-  throw std::logic_error("unknown control kind");
-}
 
 // The method of that name; empty for an empty name.
 TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std::string& name) {
@@ -43,6 +29,11 @@ TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods) :
 // The window goes first, taking every native control and menu with it.
 TForm::~TForm() { handle_.reset(); }
 
+std::string TForm::Caption() const { return backend::FormCaption(*this); }
+TRect TForm::BoundsRect() const { return backend::FormBounds(*this); }
+bool TForm::Visible() const { return backend::FormVisible(*this); }
+void TForm::Close() { backend::CloseForm(*this); }
+
 TComponent* TForm::Add(std::unique_ptr<TComponent> component) {
   components_.push_back(std::move(component));
   return components_.back().get();
@@ -56,17 +47,47 @@ TControl* TForm::ActiveControl() const {
   return nullptr;
 }
 
+// The one switch over the control kinds: the neutral object, then its
+// native control through the kind's create function.
+TControl* TForm::AddControl(const TControlLayout& item, const std::vector<TPublishedMethod>& methods) {
+  const auto clickable = [&](auto& control) {
+    control.OnClick = MethodNamed(methods, item.OnClick);
+    return &control;
+  };
+  if (item.Kind != TControlKind::CheckBox && item.Kind != TControlKind::Button && !item.OnClick.empty()) {
+    throw std::logic_error(item.Name + " cannot be clicked");
+  }
+  switch (item.Kind) {
+    case TControlKind::Label: {
+      auto* label = static_cast<TLabel*>(Add(std::make_unique<TLabel>(item.Name)));
+      label->announced_ = item.Announced;
+      label->handle_ = backend::CreateLabel(*this, item, *label);
+      return label;
+    }
+    case TControlKind::Edit: {
+      auto* edit = static_cast<TEdit*>(Add(std::make_unique<TEdit>(item.Name)));
+      edit->max_length_ = item.MaxLength;
+      edit->handle_ = backend::CreateEdit(*this, item, *edit);
+      return edit;
+    }
+    case TControlKind::CheckBox: {
+      auto* check_box = clickable(*static_cast<TCheckBox*>(Add(std::make_unique<TCheckBox>(item.Name))));
+      check_box->handle_ = backend::CreateCheckBox(*this, item, *check_box);
+      return check_box;
+    }
+    case TControlKind::Button: {
+      auto* button = clickable(*static_cast<TButton*>(Add(std::make_unique<TButton>(item.Name))));
+      button->handle_ = backend::CreateButton(*this, item, *button);
+      return button;
+    }
+  }
+  throw std::logic_error("unknown control kind");
+}
+
 void TForm::BuildControls(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods) {
   std::vector<std::pair<int, TControl*>> tab_stops;
   for (const TControlLayout& item : layout.Controls) {
-    auto* control = static_cast<TControl*>(Add(NewControl(item)));
-    auto* clickable = dynamic_cast<TButtonControl*>(control);
-    if (clickable) {
-      clickable->OnClick = MethodNamed(methods, item.OnClick);
-    } else if (!item.OnClick.empty()) {
-      throw std::logic_error(item.Name + " cannot be clicked");
-    }
-    control->handle_ = backend::CreateControl(*this, item, clickable);
+    TControl* control = AddControl(item, methods);
     if (item.TabOrder >= 0) tab_stops.emplace_back(item.TabOrder, control);
   }
   std::stable_sort(tab_stops.begin(), tab_stops.end(),
@@ -88,8 +109,10 @@ void TForm::BuildMenu(const TFormLayout& layout, const std::vector<TPublishedMet
   for (const TMenuItemLayout& item : layout.MenuItems) {
     TMenuItem* parent = item.Parent.empty() ? nullptr : Find<TMenuItem>(item.Parent);
     auto* added = static_cast<TMenuItem*>(Add(std::make_unique<TMenuItem>(item.Name)));
+    added->caption_ = item.Caption;
+    added->shortcut_ = item.ShortCut;
     added->OnClick = MethodNamed(methods, item.OnClick);
-    added->handle_ = backend::CreateMenuItem(*this, item, *added, parent);
+    added->handle_ = backend::CreateMenuItem(*this, *added, parent);
     (parent ? parent->Items : menu_->Items).push_back(added);
   }
   backend::FinishMenus(*this);

@@ -7,10 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "classes.h"
+#include "values.h"
 #include "controls.h"
 #include "layout.h"
 
@@ -54,6 +53,7 @@ class TForm : public TComponent {
 
  private:
   TComponent* Add(std::unique_ptr<TComponent> component);
+  TControl* AddControl(const TControlLayout& item, const std::vector<TPublishedMethod>& methods);
   void BuildControls(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
   void BuildMenu(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "classes.h"
+#include "values.h"
 
 namespace ludoria {
 

@@ -1,44 +1,52 @@
-// The application object on Qt Widgets.
+// The application on Qt Widgets: backend.h's application functions.
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 
 #include "announcer.h"
-#include "application.h"
+#include "backend.h"
 #include "native.h"
 #include "toolkit.h"
 
-namespace ludoria {
-
-struct TApplication::Toolkit {
+struct ludoria::TApplication::Toolkit {
   std::unique_ptr<QApplication> application;
 };
 
-void TApplication::Initialize() {
-  if (toolkit_) return;
-  auto toolkit = std::make_shared<Toolkit>();
-  toolkit->application = StartToolkit([this](std::exception_ptr error) { ShowUncaught(error); });
+namespace ludoria::backend {
+
+std::shared_ptr<TApplication::Toolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
+  auto toolkit = std::make_shared<TApplication::Toolkit>();
+  toolkit->application = StartQApplication(std::move(on_uncaught));
   qt::InstallAnnouncerAccessibility();
-  toolkit_ = std::move(toolkit);
-  // StartupShowState stays normal: X11 and Wayland hand a program no show state.
+  return toolkit;
 }
 
-void TApplication::SetIdentity(const TApplicationIdentity& identity) {
+// X11 and Wayland hand a program no show state.
+TShowState StartupShowState() { return TShowState::Normal; }
+
+// The window icon: every image compiled into the program under :/icons. On
+// X11 each is decoded into the window's icon property before the first
+// frame, so the program carries only the sizes a title bar or task switcher
+// draws; launchers take the large ones from the installed icon theme.
+void SetIdentity(const TApplicationIdentity& identity) {
   QCoreApplication::setApplicationName(QString::fromStdString(identity.Name));
   QCoreApplication::setApplicationVersion(QString::fromStdString(identity.Version));
   QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopId));
   QIcon icon;
-  for (const std::string& file : identity.IconFiles) icon.addFile(QString::fromStdString(file));
+  const QDir icons(QStringLiteral(":/icons"));
+  for (const QString& file : icons.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+    icon.addFile(icons.filePath(file));
+  }
   QApplication::setWindowIcon(icon);
 }
 
-void TApplication::Run() {
-  if (!main_form_ || !toolkit_) return;
-  QMainWindow* window = qt::Window(main_form_);
+void RunMainForm(TForm& form, const std::string& title, TShowState state) {
+  QMainWindow* window = qt::Window(&form);
   // What a task bar shows for the application (on X11, the icon name).
-  if (!title_.empty()) window->setWindowIconText(QString::fromStdString(title_));
-  switch (StartupShowState) {
+  if (!title.empty()) window->setWindowIconText(QString::fromStdString(title));
+  switch (state) {
     case TShowState::Maximized:
       window->showMaximized();
       break;
@@ -53,11 +61,11 @@ void TApplication::Run() {
   QApplication::exec();
 }
 
-TModalResult TApplication::ShowMessageBox(const std::string& text, const std::string& caption,
-                                          TMessageBoxIcon icon) {
+TModalResult ShowMessageBox(TForm* main_form, const std::string& text, const std::string& caption,
+                            TMessageBoxIcon icon) {
   const QPointer<QWidget> previously_active = QApplication::activeWindow();
   QWidget* owner = previously_active ? previously_active.data()
-                   : main_form_      ? qt::Window(main_form_)
+                   : main_form       ? qt::Window(main_form)
                                      : nullptr;
   QMessageBox box(icon == TMessageBoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
                   QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
@@ -68,4 +76,4 @@ TModalResult TApplication::ShowMessageBox(const std::string& text, const std::st
   return TModalResult::mrOk;
 }
 
-}  // namespace ludoria
+}  // namespace ludoria::backend

@@ -1,54 +1,159 @@
-// The controls on Qt Widgets.
+// The Qt Widgets back end of controls: backend.h's control functions. A
+// label is a QLabel, an edit a QLineEdit with a character-limit validator, a
+// check box a QCheckBox, a button a QPushButton.
+#include <cmath>
+
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
 
 #include "announcer.h"
-#include "controls.h"
+#include "backend.h"
+#include "character_limit_validator.h"
+#include "form.h"
 #include "native.h"
+#include "widgets.h"
 
 namespace ludoria {
 
-using qt::Native;
+// Settled once, from the list of installed families: asking for a missing
+// family by name costs a font-configuration lookup each time.
+QFont qt::NativeFont(const TFont& font) {
+  static const QStringList installed = QFontDatabase::families();
+  static const QString fallback = [] {
+    for (const char* candidate : {"Microsoft Sans Serif", "Liberation Sans"}) {
+      if (installed.contains(QLatin1String(candidate))) return QString::fromLatin1(candidate);
+    }
+    return QString();
+  }();
+  const QString wanted = QString::fromStdString(font.Name);
+  QFont native;
+  if (installed.contains(wanted)) {
+    native.setFamily(wanted);
+  } else if (!fallback.isEmpty()) {
+    native.setFamily(fallback);
+  }
+  native.setStyleHint(QFont::SansSerif);
+  // A negative height is the character height in pixels at 96 per inch.
+  native.setPointSize(static_cast<int>(std::lround(std::abs(font.Height) * 72.0 / 96.0)));
+  return native;
+}
 
-bool TControl::Visible() const { return !Native(this)->isHidden(); }
-void TControl::SetVisible(bool visible) { Native(this)->setVisible(visible); }
+namespace backend {
+namespace {
 
-TRect TControl::BoundsRect() const {
-  const QRect at = Native(this)->geometry();
+Qt::Alignment NativeAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case TAlignment::taRightJustify:
+      return Qt::AlignRight | Qt::AlignTop;
+    case TAlignment::taCenter:
+      return Qt::AlignHCenter | Qt::AlignTop;
+    case TAlignment::taLeftJustify:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QWidget* ClientArea(TForm& form) { return qt::Window(&form)->centralWidget(); }
+
+// What every kind honours alike: name, font, place, colours, names for
+// screen readers, visibility.
+THandle Placed(QWidget* widget, const TControlLayout& item) {
+  widget->setObjectName(QString::fromStdString(item.Name));
+  if (item.Font) widget->setFont(qt::NativeFont(*item.Font));
+  QRect bounds(item.Bounds.Left, item.Bounds.Top, item.Bounds.Width, item.Bounds.Height);
+  // The design sized captions to its own font; a substitute may need more.
+  if (item.AutoSize) bounds.setSize(bounds.size().expandedTo(widget->sizeHint()));
+  widget->setGeometry(bounds);
+  if (item.Color == TColor::clWindow) {
+    // The edit fields' pair: white and black in the light design, and still
+    // readable under a dark or high-contrast theme.
+    widget->setAutoFillBackground(true);
+    widget->setBackgroundRole(QPalette::Base);
+    widget->setForegroundRole(QPalette::Text);
+  }
+  if (!item.AccessibleName.empty()) widget->setAccessibleName(QString::fromStdString(item.AccessibleName));
+  if (!item.AccessibleDescription.empty()) {
+    widget->setAccessibleDescription(QString::fromStdString(item.AccessibleDescription));
+  }
+  if (!item.Visible) widget->hide();
+  return std::make_shared<TComponent::Handle>(TComponent::Handle{widget});
+}
+
+// clicked comes after a check box has changed its state.
+template <class TNative>
+THandle Clickable(TNative* native, const TControlLayout& item, TForm& form, TButtonControl& control) {
+  QObject::connect(native, &QAbstractButton::clicked, qt::Window(&form), [&control] { control.Clicked(); });
+  return Placed(native, item);
+}
+
+QString CaptionOf(const TControlLayout& item) { return QString::fromStdString(item.Caption); }
+
+}  // namespace
+
+THandle CreateLabel(TForm& form, const TControlLayout& item, TLabel& /*label*/) {
+  auto* native = new QLabel(CaptionOf(item), ClientArea(form));
+  native->setAlignment(NativeAlignment(item.Alignment));
+  THandle handle = Placed(native, item);
+  if (item.Announced) handle->announcer = new qt::Announcer(native);
+  return handle;
+}
+
+THandle CreateEdit(TForm& form, const TControlLayout& item, TEdit& /*edit*/) {
+  auto* native = new QLineEdit(ClientArea(form));
+  if (!item.Caption.empty()) native->setText(CaptionOf(item));
+  if (item.MaxLength > 0) native->setValidator(new qt::CharacterLimitValidator(native, item.MaxLength));
+  return Placed(native, item);
+}
+
+THandle CreateCheckBox(TForm& form, const TControlLayout& item, TCheckBox& check_box) {
+  return Clickable(new QCheckBox(CaptionOf(item), ClientArea(form)), item, form, check_box);
+}
+
+THandle CreateButton(TForm& form, const TControlLayout& item, TButton& button) {
+  auto* native = new QPushButton(CaptionOf(item), ClientArea(form));
+  native->setAutoDefault(false);  // Enter in a field does not press it
+  return Clickable(native, item, form, button);
+}
+
+bool ControlVisible(const TControl& control) { return !qt::Native(&control)->isHidden(); }
+void SetControlVisible(TControl& control, bool visible) { qt::Native(&control)->setVisible(visible); }
+
+TRect ControlBounds(const TControl& control) {
+  const QRect at = qt::Native(&control)->geometry();
   return {at.x(), at.y(), at.width(), at.height()};
 }
 
-std::string TLabel::Caption() const { return Native<QLabel>(this)->text().toStdString(); }
-void TLabel::SetCaption(const std::string& caption) {
-  Native<QLabel>(this)->setText(QString::fromStdString(caption));
-  if (NativeHandle()->announcer) NativeHandle()->announcer->Announce();
+bool HasFocus(const TControl& control) { return qt::Native(&control) == QApplication::focusWidget(); }
+
+std::string ControlText(const TControl& control) {
+  QWidget* native = qt::Native(&control);
+  if (auto* label = qobject_cast<QLabel*>(native)) return label->text().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(native)) return edit->text().toStdString();
+  if (auto* button = qobject_cast<QAbstractButton*>(native)) return button->text().toStdString();
+  return {};
 }
 
-std::string TEdit::Text() const { return Native<QLineEdit>(this)->text().toStdString(); }
-void TEdit::SetText(const std::string& text) {
-  Native<QLineEdit>(this)->setText(QString::fromStdString(text));
+void SetControlText(TControl& control, const std::string& text) {
+  QWidget* native = qt::Native(&control);
+  const QString value = QString::fromStdString(text);
+  if (auto* label = qobject_cast<QLabel*>(native)) label->setText(value);
+  if (auto* edit = qobject_cast<QLineEdit*>(native)) edit->setText(value);
+  if (auto* button = qobject_cast<QAbstractButton*>(native)) button->setText(value);
 }
 
-std::string TButtonControl::Caption() const { return Native<QAbstractButton>(this)->text().toStdString(); }
+void Announce(TLabel& label) {
+  if (qt::Announcer* announcer = label.NativeHandle()->announcer) announcer->Announce();
+}
+
 // QAbstractButton::click toggles a check box, then emits clicked.
-void TButtonControl::Click() { Native<QAbstractButton>(this)->click(); }
-bool TCheckBox::Checked() const { return Native<QCheckBox>(this)->isChecked(); }
+void ClickButton(TButtonControl& control) { qt::Native<QAbstractButton>(&control)->click(); }
+bool Checked(const TCheckBox& check_box) { return qt::Native<QCheckBox>(&check_box)->isChecked(); }
 
-std::string TMenuItem::Caption() const { return qt::Action(this)->text().toStdString(); }
-
-TShortCut TMenuItem::ShortCut() const {
-  const QKeyCombination key = qt::Action(this)->shortcut()[0];
-  TShortCut code = static_cast<TShortCut>(key.key() & 0xFF);
-  if (key.keyboardModifiers() & Qt::ShiftModifier) code |= scShift;
-  if (key.keyboardModifiers() & Qt::ControlModifier) code |= scCtrl;
-  if (key.keyboardModifiers() & Qt::AltModifier) code |= scAlt;
-  return qt::Action(this)->shortcut().isEmpty() ? 0 : code;
-}
-
-void TMenuItem::Click() { qt::Action(this)->trigger(); }
-
+}  // namespace backend
 }  // namespace ludoria

@@ -164,7 +164,7 @@ class StartupMessageHold {
 
 }  // namespace
 
-std::unique_ptr<QApplication> StartToolkit(UncaughtExceptionHandler on_uncaught) {
+std::unique_ptr<QApplication> StartQApplication(UncaughtExceptionHandler on_uncaught) {
   // The program reads no command line, so the toolkit is shown none either.
   static int argc = 1;
   static char program[] = "ludoria";

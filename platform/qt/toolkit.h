@@ -17,6 +17,6 @@ using UncaughtExceptionHandler = std::function<void(std::exception_ptr)>;
 // When no window can be opened, prints one line on stderr naming the cause (no
 // display, or what the toolkit reported) and exits with status 1, where Qt
 // would abort with a core dump.
-std::unique_ptr<QApplication> StartToolkit(UncaughtExceptionHandler on_uncaught);
+std::unique_ptr<QApplication> StartQApplication(UncaughtExceptionHandler on_uncaught);
 
 }  // namespace ludoria

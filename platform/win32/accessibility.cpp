@@ -15,17 +15,6 @@ constexpr int kPolite = 1;
 constexpr GUID kAccPropServices = {0xB5F8350B, 0x0548, 0x48B1, {0xA6, 0xEE, 0x88, 0xBD, 0x00, 0xB4, 0xA5, 0xE7}};
 constexpr GUID kIAccPropServices = {0x6E26E776, 0x04F0, 0x495D, {0x80, 0xE4, 0x33, 0x30, 0x35, 0x2E, 0x31, 0x69}};
 
-constexpr wchar_t kProperty[] = L"LudoriaAccessibility";
-
-struct AccessibleText {
-  bool has_name = false;
-  std::wstring name;
-  bool has_description = false;
-  std::wstring description;
-  bool live = false;
-  WNDPROC native = nullptr;
-};
-
 BSTR Copy(const std::wstring& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -69,13 +58,13 @@ class WrappedAccessible final : public IAccessible {
   // IAccessible: what the layout gives, the rest as the standard object has it.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (!name) return E_POINTER;
-    if (IsSelf(child) && text_.has_name) return (*name = Copy(text_.name)) ? S_OK : E_OUTOFMEMORY;
+    if (IsSelf(child) && text_.name) return (*name = Copy(*text_.name)) ? S_OK : E_OUTOFMEMORY;
     return inner_->get_accName(child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
     if (!description) return E_POINTER;
-    if (IsSelf(child) && text_.has_description) {
-      return (*description = Copy(text_.description)) ? S_OK : E_OUTOFMEMORY;
+    if (IsSelf(child) && text_.description) {
+      return (*description = Copy(*text_.description)) ? S_OK : E_OUTOFMEMORY;
     }
     return inner_->get_accDescription(child, description);
   }
@@ -126,8 +115,6 @@ class WrappedAccessible final : public IAccessible {
   LONG references_ = 1;
 };
 
-AccessibleText* TextOf(HWND control) { return static_cast<AccessibleText*>(GetPropW(control, kProperty)); }
-
 IAccPropServices* PropertyServices() {
   IAccPropServices* services = nullptr;
   if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
@@ -137,71 +124,37 @@ IAccPropServices* PropertyServices() {
   return services;
 }
 
-LRESULT CALLBACK AccessibleProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
-  AccessibleText* text = TextOf(control);
-  const WNDPROC native = text->native;
-  switch (message) {
-    case WM_GETOBJECT:
-      if (static_cast<LONG>(lparam) == static_cast<LONG>(OBJID_CLIENT)) {
-        IAccessible* standard = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                                reinterpret_cast<void**>(&standard)))) {
-          auto* wrapped = new WrappedAccessible(standard, *text);
-          const LRESULT result = LresultFromObject(__uuidof(IAccessible), wparam, wrapped);
-          wrapped->Release();
-          return result;
-        }
-      }
-      break;
-    case WM_DESTROY:
-      if (text->live) {  // annotations outlive a window unless cleared
-        if (IAccPropServices* services = PropertyServices()) {
-          services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &kLiveSettingProperty, 1);
-          services->Release();
-        }
-      }
-      break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
-      RemovePropW(control, kProperty);
-      delete text;
-      break;
-    default:
-      break;
-  }
-  return CallWindowProcW(native, control, message, wparam, lparam);
-}
-
-AccessibleText& Subclassed(HWND control) {
-  if (AccessibleText* text = TextOf(control)) return *text;
-  auto* text = new AccessibleText;
-  SetPropW(control, kProperty, text);
-  text->native = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AccessibleProc)));
-  return *text;
-}
-
 }  // namespace
 
-void SetAccessibleName(HWND control, const std::wstring& name) {
-  AccessibleText& text = Subclassed(control);
-  text.has_name = true;
-  text.name = name;
+LRESULT AccessibleObject(HWND control, const AccessibleText& text, WPARAM wparam, LPARAM lparam) {
+  if (static_cast<LONG>(lparam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
+  if (!text.name && !text.description) return 0;  // the standard object as it is
+  IAccessible* standard = nullptr;
+  if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&standard)))) {
+    return 0;
+  }
+  auto* wrapped = new WrappedAccessible(standard, text);
+  const LRESULT result = LresultFromObject(__uuidof(IAccessible), wparam, wrapped);
+  wrapped->Release();
+  return result;
+}
+
+void ForgetAnnotations(HWND control, const AccessibleText& text) {
+  if (!text.live) return;  // annotations outlive a window unless cleared
+  if (IAccPropServices* services = PropertyServices()) {
+    services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &kLiveSettingProperty, 1);
+    services->Release();
+  }
 }
 
 void NameByLabel(HWND control, const std::wstring& label) {
-  const AccessibleText* text = TextOf(control);
-  if (!text || !text->has_name) SetAccessibleName(control, label);
-}
-
-void SetAccessibleDescription(HWND control, const std::wstring& description) {
-  AccessibleText& text = Subclassed(control);
-  text.has_description = true;
-  text.description = description;
+  AccessibleText& text = RecordOf(control).accessible;
+  if (!text.name) text.name = label;
 }
 
 void MakeLive(HWND label) {
-  Subclassed(label).live = true;
+  RecordOf(label).accessible.live = true;
   if (IAccPropServices* services = PropertyServices()) {  // stubbed by Wine: then only the event
     VARIANT polite;
     VariantInit(&polite);
@@ -212,9 +165,11 @@ void MakeLive(HWND label) {
   }
 }
 
-void CaptionSet(HWND label) {
-  const AccessibleText* text = TextOf(label);
-  if (text && text->live) NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, label, OBJID_CLIENT, CHILDID_SELF);
+void Announce(HWND label) {
+  const ControlRecord* record = FindRecord(label);
+  if (record && record->accessible.live) {
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, label, OBJID_CLIENT, CHILDID_SELF);
+  }
 }
 
 }  // namespace ludoria::win32

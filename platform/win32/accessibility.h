@@ -1,9 +1,9 @@
 // What screen readers read on Windows.
-// - Names and descriptions: the control answers WM_GETOBJECT with the
-//   system's standard object for it, wrapped so that the name and the
-//   description are the ones the layout gives (or the label that names the
-//   control). The documented alternative, Dynamic Annotation, is stubbed by
-//   Wine, where these are tested from another process.
+// - Names and descriptions: a control with either in its record answers
+//   WM_GETOBJECT with the system's standard object for it, wrapped so that
+//   the name and the description are the ones the layout gives (or the
+//   label that names the control). The documented alternative, Dynamic
+//   Annotation, is stubbed by Wine, where these are tested from another process.
 // - Announcements: an announced label is marked live (UI Automation's
 //   LiveSetting, polite, through Dynamic Annotation where the system has
 //   it), and raises a live-region event after each caption set, as Windows
@@ -12,18 +12,23 @@
 
 #include <string>
 
-#include "handle.h"
+#include "control_record.h"
 
 namespace ludoria::win32 {
 
-void SetAccessibleName(HWND control, const std::wstring& name);
+// The answer to WM_GETOBJECT: the wrapped standard object, or 0 where the
+// standard object needs nothing of the record.
+LRESULT AccessibleObject(HWND control, const AccessibleText& text, WPARAM wparam, LPARAM lparam);
+
+// As the window is destroyed: what the system keeps beside it is cleared.
+void ForgetAnnotations(HWND control, const AccessibleText& text);
+
 // The name of the label that names control, unless it has a name already.
 void NameByLabel(HWND control, const std::wstring& label);
-void SetAccessibleDescription(HWND control, const std::wstring& description);
 
 void MakeLive(HWND label);
 
 // After the label's caption has been set: a live label's event.
-void CaptionSet(HWND label);
+void Announce(HWND label);
 
 }  // namespace ludoria::win32

@@ -1,18 +1,20 @@
-// The application object on the Win32 API.
+// The application on the Win32 API: backend.h's application functions.
 #include <vector>
 
-#include "application.h"
 #include "application_window.h"
+#include "backend.h"
+#include "form.h"
 #include "form_class.h"
+#include "handle.h"
 #include "text.h"
 
 #include <commctrl.h>  // after windows.h, which handle.h brings
 #include <objbase.h>
 
 namespace ludoria {
-namespace {
+namespace backend {
 
-TShowState ShowStateFromSystem() {
+TShowState StartupShowState() {
   STARTUPINFOW info{};
   info.cb = sizeof info;
   GetStartupInfoW(&info);
@@ -24,6 +26,8 @@ TShowState ShowStateFromSystem() {
   }
   return TShowState::Normal;
 }
+
+namespace {
 
 struct DisabledWindows {
   HWND owner;
@@ -49,6 +53,8 @@ std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
 
 }  // namespace
 
+}  // namespace backend
+
 // The window thread's COM apartment, which accessibility uses; the window
 // classes and the application's window live in their own files.
 struct TApplication::Toolkit {
@@ -61,31 +67,32 @@ struct TApplication::Toolkit {
   bool com;
 };
 
-void TApplication::Initialize() {
-  if (toolkit_) return;
-  toolkit_ = std::make_shared<Toolkit>();
+namespace backend {
+
+// A handler's exception stops at the window procedure's barrier, which hands
+// it to the application (form_class.cpp), so on_uncaught has nothing to add.
+std::shared_ptr<TApplication::Toolkit> StartToolkit(std::function<void(std::exception_ptr)> /*on_uncaught*/) {
+  auto toolkit = std::make_shared<TApplication::Toolkit>();
   // The buttons, check box and fields of the current common controls, which
   // the executable's manifest asks for.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   win32::RegisterFormClass();
   win32::CreateApplicationWindow();
-  StartupShowState = ShowStateFromSystem();
+  return toolkit;
 }
 
 // The name, version and icon are the executable's own resources on Windows.
-void TApplication::SetIdentity(const TApplicationIdentity&) {}
+void SetIdentity(const TApplicationIdentity& /*identity*/) {}
 
-void TApplication::Run() {
-  if (!main_form_ || !toolkit_) return;
-  HWND window = main_form_->NativeHandle()->window;
+void RunMainForm(TForm& form, const std::string& title, TShowState state) {
+  HWND window = form.NativeHandle()->window;
   // The task-bar button: the application's window, captioned with the title.
   if (HWND application = win32::ApplicationWindow()) {
-    SetWindowTextW(application, win32::Wide(title_).c_str());
-    ShowWindow(application, StartupShowState == TShowState::MinimizedNoActivate ? SW_SHOWMINNOACTIVE
-                                                                                 : SW_SHOWNOACTIVATE);
+    SetWindowTextW(application, win32::Wide(title).c_str());
+    ShowWindow(application, state == TShowState::MinimizedNoActivate ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
   }
-  switch (StartupShowState) {
+  switch (state) {
     case TShowState::Maximized:
       ShowWindow(window, SW_SHOWMAXIMIZED);
       break;
@@ -110,11 +117,11 @@ void TApplication::Run() {
   }
 }
 
-TModalResult TApplication::ShowMessageBox(const std::string& text, const std::string& caption,
-                                          TMessageBoxIcon icon) {
+TModalResult ShowMessageBox(TForm* main_form, const std::string& text, const std::string& caption,
+                            TMessageBoxIcon icon) {
   const HWND previously_active = GetActiveWindow();
   HWND owner = previously_active ? previously_active
-               : main_form_      ? main_form_->NativeHandle()->window
+               : main_form       ? main_form->NativeHandle()->window
                                  : nullptr;
   // MessageBoxW disables only its owner; the application's other windows,
   // the task-bar window among them, take no input meanwhile either.
@@ -128,4 +135,5 @@ TModalResult TApplication::ShowMessageBox(const std::string& text, const std::st
   return TModalResult::mrOk;
 }
 
+}  // namespace backend
 }  // namespace ludoria

@@ -1,6 +1,8 @@
 #include "application_window.h"
 
 #include "application.h"
+#include "form.h"
+#include "handle.h"
 
 namespace ludoria::win32 {
 namespace {

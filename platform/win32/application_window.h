@@ -4,7 +4,7 @@
 // window's caption says more; the forms are owned by it.
 #pragma once
 
-#include "handle.h"
+#include "windows_api.h"
 
 namespace ludoria::win32 {
 

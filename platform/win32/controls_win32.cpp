@@ -1,57 +1,104 @@
-// The controls on Win32: standard STATIC, EDIT and BUTTON windows.
+// The Win32 back end of controls: backend.h's control functions. Standard
+// STATIC, EDIT and BUTTON windows, each with its record (control_record.h).
+#include <stdexcept>
+
 #include "accessibility.h"
+#include "backend.h"
+#include "control_record.h"
 #include "edit_limit.h"
+#include "form.h"
+#include "form_class.h"
 #include "handle.h"
+#include "placement.h"
 #include "text.h"
 
-namespace ludoria {
-
-
+namespace ludoria::backend {
 namespace {
 
-HWND Window(const TComponent* component) { return component->NativeHandle()->window; }
+HWND Window(const TComponent& component) { return component.NativeHandle()->window; }
+
+// A control window of the class and styles, placed at the form's density,
+// with what every kind honours alike.
+THandle Created(TForm& form, const TControlLayout& item, const wchar_t* window_class, DWORD style,
+                DWORD ex_style = 0) {
+  win32::FormState& state = *win32::StateOf(form.NativeHandle()->window);
+  const UINT id = state.next_command++;
+  style |= WS_CHILD | (item.Visible ? WS_VISIBLE : 0);
+  const TRect& at = item.Bounds;
+  HWND control = CreateWindowExW(ex_style, window_class, win32::Wide(item.Caption).c_str(), style, at.Left,
+                                 at.Top, at.Width, at.Height, form.NativeHandle()->window,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr),
+                                 nullptr);
+  if (!control) throw std::runtime_error("a control could not be created");
+  win32::Place(control, item, state);
+  win32::ControlRecord& record = win32::RecordOf(control);
+  if (!item.AccessibleName.empty()) record.accessible.name = win32::Wide(item.AccessibleName);
+  if (!item.AccessibleDescription.empty()) record.accessible.description = win32::Wide(item.AccessibleDescription);
+  if (item.Color == TColor::clWindow) state.filled.push_back(control);
+  return std::make_shared<TComponent::Handle>(TComponent::Handle{.window = control, .id = id});
+}
 
 }  // namespace
 
-bool TControl::Visible() const { return (GetWindowLongW(Window(this), GWL_STYLE) & WS_VISIBLE) != 0; }
-void TControl::SetVisible(bool visible) { ShowWindow(Window(this), visible ? SW_SHOW : SW_HIDE); }
+THandle CreateLabel(TForm& form, const TControlLayout& item, TLabel& /*label*/) {
+  const DWORD alignment = item.Alignment == TAlignment::taRightJustify ? SS_RIGHT
+                          : item.Alignment == TAlignment::taCenter     ? SS_CENTER
+                                                                       : SS_LEFT;
+  THandle handle = Created(form, item, L"STATIC", SS_NOPREFIX | alignment);
+  if (item.Announced) win32::MakeLive(handle->window);
+  return handle;
+}
 
-TRect TControl::BoundsRect() const {
+THandle CreateEdit(TForm& form, const TControlLayout& item, TEdit& /*edit*/) {
+  THandle handle = Created(form, item, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+  if (item.MaxLength > 0) win32::LimitCharacters(handle->window, item.MaxLength);
+  return handle;
+}
+
+THandle CreateCheckBox(TForm& form, const TControlLayout& item, TCheckBox& check_box) {
+  THandle handle = Created(form, item, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX);
+  win32::RecordOf(handle->window).clicked = &check_box;
+  return handle;
+}
+
+THandle CreateButton(TForm& form, const TControlLayout& item, TButton& button) {
+  // Not BS_DEFPUSHBUTTON: Enter does not press it.
+  THandle handle = Created(form, item, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+  win32::RecordOf(handle->window).clicked = &button;
+  return handle;
+}
+
+bool ControlVisible(const TControl& control) { return (GetWindowLongW(Window(control), GWL_STYLE) & WS_VISIBLE) != 0; }
+void SetControlVisible(TControl& control, bool visible) { ShowWindow(Window(control), visible ? SW_SHOW : SW_HIDE); }
+
+TRect ControlBounds(const TControl& control) {
   RECT at;
-  GetWindowRect(Window(this), &at);
-  MapWindowPoints(HWND_DESKTOP, GetParent(Window(this)), reinterpret_cast<POINT*>(&at), 2);
+  GetWindowRect(Window(control), &at);
+  MapWindowPoints(HWND_DESKTOP, GetParent(Window(control)), reinterpret_cast<POINT*>(&at), 2);
   return {at.left, at.top, at.right - at.left, at.bottom - at.top};
 }
 
-std::string TLabel::Caption() const { return win32::WindowText(Window(this)); }
-void TLabel::SetCaption(const std::string& caption) {
-  SetWindowTextW(Window(this), win32::Wide(caption).c_str());
-  win32::CaptionSet(Window(this));
+bool HasFocus(const TControl& control) { return Window(control) == GetFocus(); }
+
+std::string ControlText(const TControl& control) { return win32::WindowText(Window(control)); }
+void SetControlText(TControl& control, const std::string& text) {
+  SetWindowTextW(Window(control), win32::Wide(text).c_str());
 }
 
-std::string TEdit::Text() const { return win32::WindowText(Window(this)); }
-void TEdit::SetText(const std::string& text) {
-  // WM_SETTEXT ignores the typing limit; the field never holds more.
-  SetWindowTextW(Window(this), win32::FitToField(Window(this), win32::Wide(text)).c_str());
-}
+void Announce(TLabel& label) { win32::Announce(Window(label)); }
 
 // The native route: what Windows sends the form when the user clicks; an
 // automatic check box has toggled by then.
-void TButtonControl::Click() {
-  const HWND window = Window(this);
+void ClickButton(TButtonControl& control) {
+  const HWND window = Window(control);
   if ((GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-    SendMessageW(window, BM_SETCHECK, SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+    const bool checked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageW(window, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
   }
-  SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(NativeHandle()->id, BN_CLICKED),
+  SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(control.NativeHandle()->id, BN_CLICKED),
                reinterpret_cast<LPARAM>(window));
 }
 
-std::string TButtonControl::Caption() const { return win32::WindowText(Window(this)); }
-bool TCheckBox::Checked() const { return SendMessageW(Window(this), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(const TCheckBox& check_box) { return SendMessageW(Window(check_box), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-std::string TMenuItem::Caption() const { return win32::Utf8(NativeHandle()->caption); }
-TShortCut TMenuItem::ShortCut() const { return NativeHandle()->shortcut; }
-// The menu's command, as choosing the item sends it.
-void TMenuItem::Click() { SendMessageW(NativeHandle()->window, WM_COMMAND, MAKEWPARAM(NativeHandle()->id, 0), 0); }
-
-}  // namespace ludoria
+}  // namespace ludoria::backend

@@ -5,18 +5,17 @@
 // EM_GETLIMITTEXT with its limit in characters.
 #pragma once
 
-#include <string>
-
-#include "handle.h"
+#include "control_record.h"
 
 namespace ludoria::win32 {
 
+// Gives the edit field its limit of max_chars characters.
 void LimitCharacters(HWND edit, int max_chars);
 
 // After the field's text has changed: what went beyond the limit is cut.
-void FitToLimit(HWND edit);
+void FitToLimit(HWND edit, EditLimit& limit);
 
-// text cut to the field's limit, in whole characters.
-std::wstring FitToField(HWND edit, const std::wstring& text);
+// EM_GETLIMITTEXT and EM_SETLIMITTEXT, in characters.
+LRESULT LimitMessage(HWND edit, EditLimit& limit, WNDPROC native, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace ludoria::win32

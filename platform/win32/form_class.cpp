@@ -6,32 +6,26 @@
 
 #include "application.h"
 #include "application_window.h"
-#include "edit_limit.h"
+#include "control_record.h"
 #include "form.h"
 #include "placement.h"
 
 namespace ludoria::win32 {
 namespace {
 
-// A control's or menu item's command: its Clicked(), and nothing else.
-void Command(const TForm& form, WPARAM wparam, LPARAM lparam) {
-  if (lparam != 0 && HIWORD(wparam) != BN_CLICKED) return;
-  for (const auto& component : form.Components()) {
-    const TComponent::Handle* handle = component->NativeHandle();
-    if (handle && handle->id == LOWORD(wparam) && handle->clicked) {
-      handle->clicked();
-      return;
-    }
-  }
-  // IDOK from Enter, among others: nothing to do.
-}
-
 LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   FormState* state = StateOf(window);
   switch (message) {
     case WM_COMMAND:
-      if (lparam != 0 && HIWORD(wparam) == EN_UPDATE) FitToLimit(reinterpret_cast<HWND>(lparam));
-      if (state && state->form) Command(*state->form, wparam, lparam);
+      // A control's notification goes to the control; a menu's or an
+      // accelerator's command to its item. IDOK from Enter, among others,
+      // is nothing.
+      if (lparam != 0) {
+        Notify(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+      } else if (state) {
+        const auto item = state->menu_commands.find(LOWORD(wparam));
+        if (item != state->menu_commands.end()) item->second->Clicked();
+      }
       return 0;
     case WM_CTLCOLORSTATIC:
       if (state && std::ranges::find(state->filled, reinterpret_cast<HWND>(lparam)) != state->filled.end()) {

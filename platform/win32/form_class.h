@@ -2,13 +2,15 @@
 // the state that the procedure keeps beside each form.
 #pragma once
 
+#include <map>
 #include <vector>
 
-#include "handle.h"
 #include "layout.h"
+#include "windows_api.h"
 
 namespace ludoria {
 class TForm;
+class TMenuItem;
 }
 
 namespace ludoria::win32 {
@@ -38,6 +40,7 @@ struct FormState {
   HWND first_in_tab_order = nullptr;
   std::vector<HWND> filled{};  // controls drawn in the edit fields' colours
   UINT next_command = kFirstCommand;
+  std::map<UINT, TMenuItem*> menu_commands{};  // what each menu command chooses
   HMENU menu_bar = nullptr;
   std::vector<ACCEL> shortcuts{};
   HACCEL accelerators = nullptr;

@@ -1,6 +1,7 @@
-// The Win32 back end of forms: the native calls behind backend.h, and what a
-// form answers. Standard STATIC, EDIT and BUTTON controls, a menu bar with an
-// accelerator table.
+// The Win32 back end of forms and menus: backend.h's form and menu
+// functions. A form is a window of its own class (form_class.h) holding
+// standard STATIC, EDIT and BUTTON controls (controls_win32.cpp), with a
+// menu bar and an accelerator table.
 //
 // The design is scaled to the display's density (density.h), and again on
 // WM_DPICHANGED.
@@ -15,20 +16,19 @@
 // TMenuItemLayout, every field (the shortcut shown beside the item and in an
 // accelerator table).
 // Ignored: nothing.
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "accessibility.h"
 #include "application_window.h"
 #include "backend.h"
 #include "density.h"
-#include "edit_limit.h"
+#include "form.h"
 #include "form_class.h"
+#include "handle.h"
 #include "placement.h"
 #include "text.h"
 
-namespace ludoria {
+namespace ludoria::backend {
 namespace {
 
 using win32::FormState;
@@ -36,52 +36,7 @@ using win32::Wide;
 
 FormState& StateOfForm(const TForm& form) { return *win32::StateOf(form.NativeHandle()->window); }
 
-HWND CreateControlWindow(const TControlLayout& item, HWND parent, UINT id) {
-  DWORD style = WS_CHILD | (item.Visible ? WS_VISIBLE : 0);
-  DWORD ex_style = 0;
-  const wchar_t* window_class = L"STATIC";
-  switch (item.Kind) {
-    case TControlKind::Label:
-      style |= SS_NOPREFIX | (item.Alignment == TAlignment::taRightJustify ? SS_RIGHT
-                              : item.Alignment == TAlignment::taCenter     ? SS_CENTER
-                                                                           : SS_LEFT);
-      break;
-    case TControlKind::Edit:
-      window_class = L"EDIT";
-      style |= WS_TABSTOP | ES_AUTOHSCROLL;
-      ex_style = WS_EX_CLIENTEDGE;
-      break;
-    case TControlKind::CheckBox:
-      window_class = L"BUTTON";
-      style |= WS_TABSTOP | BS_AUTOCHECKBOX;
-      break;
-    case TControlKind::Button:
-      window_class = L"BUTTON";
-      style |= WS_TABSTOP | BS_PUSHBUTTON;  // not BS_DEFPUSHBUTTON: Enter does not press it
-      break;
-  }
-  const TRect& at = item.Bounds;
-  HWND window = CreateWindowExW(ex_style, window_class, Wide(item.Caption).c_str(), style, at.Left, at.Top,
-                                at.Width, at.Height, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                GetModuleHandleW(nullptr), nullptr);
-  if (!window) throw std::runtime_error("a control could not be created");
-  if (item.MaxLength > 0) win32::LimitCharacters(window, item.MaxLength);
-  return window;
-}
-
-// "Ctrl+R" and the like, as a menu shows a shortcut beside its item.
-std::wstring ShortCutText(TShortCut code) {
-  std::wstring text;
-  if (code & scCtrl) text += L"Ctrl+";
-  if (code & scShift) text += L"Shift+";
-  if (code & scAlt) text += L"Alt+";
-  text += static_cast<wchar_t>(code & 0xFF);
-  return text;
-}
-
 }  // namespace
-
-namespace backend {
 
 THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
   win32::RegisterFormClass();
@@ -112,19 +67,16 @@ THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
   });
 }
 
-THandle CreateControl(TForm& form, const TControlLayout& item, TButtonControl* clickable) {
-  FormState& state = StateOfForm(form);
-  const UINT id = state.next_command++;
-  HWND control = CreateControlWindow(item, form.NativeHandle()->window, id);
-  win32::Place(control, item, state);
-  if (!item.AccessibleName.empty()) win32::SetAccessibleName(control, Wide(item.AccessibleName));
-  if (!item.AccessibleDescription.empty()) win32::SetAccessibleDescription(control, Wide(item.AccessibleDescription));
-  if (item.Announced) win32::MakeLive(control);
-  if (item.Color == TColor::clWindow) state.filled.push_back(control);
-  TComponent::Handle handle{.window = control, .id = id};
-  if (clickable) handle.clicked = [clickable] { clickable->Clicked(); };
-  return std::make_shared<TComponent::Handle>(std::move(handle));
+std::string FormCaption(const TForm& form) { return win32::WindowText(form.NativeHandle()->window); }
+
+TRect FormBounds(const TForm& form) {
+  RECT at;
+  GetWindowRect(form.NativeHandle()->window, &at);
+  return {at.left, at.top, at.right - at.left, at.bottom - at.top};
 }
+
+bool FormVisible(const TForm& form) { return IsWindowVisible(form.NativeHandle()->window) != FALSE; }
+void CloseForm(TForm& form) { SendMessageW(form.NativeHandle()->window, WM_CLOSE, 0, 0); }
 
 // Tab and Shift+Tab follow the order of the windows: put it in tab order.
 void SetTabOrder(TForm& form, const std::vector<TControl*>& order) {
@@ -151,29 +103,25 @@ THandle CreateMenuBar(TForm& form, const std::string& /*name*/) {
   return std::make_shared<TComponent::Handle>(TComponent::Handle{.menu = state.menu_bar});
 }
 
-THandle CreateMenuItem(TForm& form, const TMenuItemLayout& layout, TMenuItem& item, TMenuItem* parent) {
+THandle CreateMenuItem(TForm& form, TMenuItem& item, TMenuItem* parent) {
   FormState& state = StateOfForm(form);
   const UINT id = state.next_command++;
-  TComponent::Handle handle{.window = form.NativeHandle()->window, .id = id,
-                            .clicked = [&item] { item.Clicked(); }, .caption = Wide(layout.Caption),
-                            .shortcut = layout.ShortCut};
+  state.menu_commands[id] = &item;
+  TComponent::Handle handle{.window = form.NativeHandle()->window, .id = id};
+  const std::wstring caption = Wide(item.Caption());
   if (!parent) {
     handle.menu = CreatePopupMenu();
-    AppendMenuW(state.menu_bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(handle.menu),
-                handle.caption.c_str());
+    AppendMenuW(state.menu_bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(handle.menu), caption.c_str());
   } else {
-    std::wstring text = handle.caption;
-    if (layout.ShortCut) text += L"\t" + ShortCutText(layout.ShortCut);
+    const std::string shortcut = ShortCutToText(item.ShortCut());
+    const std::wstring text = shortcut.empty() ? caption : caption + L"\t" + Wide(shortcut);
     AppendMenuW(parent->NativeHandle()->menu, MF_STRING, id, text.c_str());
   }
-  if (layout.ShortCut) {
-    BYTE flags = FVIRTKEY;
-    if (layout.ShortCut & scCtrl) flags |= FCONTROL;
-    if (layout.ShortCut & scShift) flags |= FSHIFT;
-    if (layout.ShortCut & scAlt) flags |= FALT;
-    state.shortcuts.push_back(ACCEL{flags, static_cast<WORD>(layout.ShortCut & 0xFF), static_cast<WORD>(id)});
+  if (const TShortCutKeys keys = DecodeShortCut(item.ShortCut()); keys.Key) {
+    const BYTE flags = FVIRTKEY | (keys.Ctrl ? FCONTROL : 0) | (keys.Shift ? FSHIFT : 0) | (keys.Alt ? FALT : 0);
+    state.shortcuts.push_back(ACCEL{flags, static_cast<WORD>(keys.Key), static_cast<WORD>(id)});
   }
-  return std::make_shared<TComponent::Handle>(std::move(handle));
+  return std::make_shared<TComponent::Handle>(handle);
 }
 
 void FinishMenus(TForm& form) {
@@ -184,23 +132,9 @@ void FinishMenus(TForm& form) {
   }
 }
 
-}  // namespace backend
-
-std::string TForm::Caption() const { return win32::WindowText(handle_->window); }
-
-TRect TForm::BoundsRect() const {
-  RECT at;
-  GetWindowRect(handle_->window, &at);
-  return {at.left, at.top, at.right - at.left, at.bottom - at.top};
+// The menu's command, as choosing the item sends it.
+void ClickMenuItem(TMenuItem& item) {
+  SendMessageW(item.NativeHandle()->window, WM_COMMAND, MAKEWPARAM(item.NativeHandle()->id, 0), 0);
 }
 
-bool TForm::Visible() const { return IsWindowVisible(handle_->window) != FALSE; }
-void TForm::Close() { SendMessageW(handle_->window, WM_CLOSE, 0, 0); }
-
-namespace backend {
-
-bool HasFocus(const TControl& control) { return control.NativeHandle()->window == GetFocus(); }
-
-}  // namespace backend
-
-}  // namespace ludoria
+}  // namespace ludoria::backend

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "handle.h"
+#include "windows_api.h"
 
 namespace ludoria::win32 {
 

@@ -52,4 +52,22 @@ inline constexpr TShortCut scShift = 0x2000;
 inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
 
+// A shortcut taken apart: the key's code (for letters and digits, their
+// upper-case character, which Qt's key codes share) and the modifiers held.
+struct TShortCutKeys {
+  int Key = 0;  // 0: no shortcut
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
+  friend bool operator==(const TShortCutKeys&, const TShortCutKeys&) = default;
+};
+
+constexpr TShortCutKeys DecodeShortCut(TShortCut code) {
+  return {code & 0xFF, (code & scShift) != 0, (code & scCtrl) != 0, (code & scAlt) != 0};
+}
+
+// As a menu shows the shortcut beside its item: "Ctrl+R", "Shift+Alt+X";
+// empty for none. Letters and digits only, which is all a design uses.
+std::string ShortCutToText(TShortCut code);
+
 }  // namespace ludoria
