@@ -11,6 +11,7 @@ import unittest
 import pyatspi
 from gi.repository import Atspi, GLib
 
+from expected_layout import WINDOW_BOUNDS, WINDOW_CAPTION
 from harness import Ludoria, WindowManager, Xvfb, wait_until
 from scenarios import CLOCK, REFUSAL_CAPTION, Seeds, add_scenarios
 
@@ -209,7 +210,7 @@ class UnderAWindowManager(unittest.TestCase):
         app = Ludoria(EXECUTABLE, display, clock=CLOCK)
         self.addCleanup(app.stop)
 
-        expected = (236, 119, 242, 336)
+        expected = WINDOW_BOUNDS
         seen = []
 
         def settled():
@@ -217,12 +218,12 @@ class UnderAWindowManager(unittest.TestCase):
             seen[:] = [bounds]
             return bounds is not None and bounds[0] == expected
         try:
-            wait_until(settled, "the outer bounds (236, 119) 242 x 336")
+            wait_until(settled, f"the outer bounds {expected}")
         except AssertionError as error:
             raise AssertionError(f"{error}; last seen (bounds, extents): {seen}") from None
         _, extents = seen[0]
         self.assertGreater(sum(extents), 0, "the window manager drew a frame")
-        self.assertEqual(app.x_text("_NET_WM_NAME"), "Ludoria v 1.0")
+        self.assertEqual(app.x_text("_NET_WM_NAME"), WINDOW_CAPTION)
         self.assertEqual(app.x_text("_NET_WM_ICON_NAME"), "Ludoria", "the task-bar text")
 
         app.close_by_window_manager()

@@ -1,5 +1,6 @@
 // The main window through the class library's own interface: the same source
 // runs on every back end.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "application.h"
 #include "exceptions.h"
+#include "expected_layout.h"
 #include "form_fixture.h"
 
 namespace ludoria::testing {
@@ -32,16 +34,24 @@ TEST(DiceForm, MenusCarryTheirCaptionsAndShortcut) {
   const auto form = CreateMainWindow();
   ASSERT_EQ(form->Menu(), form->MainMenu1);
   EXPECT_EQ(form->MainMenu1->Items, (std::vector<TMenuItem*>{form->mnuFile, form->mnuOptions}));
-  EXPECT_EQ(form->mnuFile->Items, std::vector<TMenuItem*>{form->mnuExit});
-  EXPECT_EQ(form->mnuOptions->Items, (std::vector<TMenuItem*>{form->mnuRoll, form->mnuReSeed}));
-  EXPECT_EQ(form->mnuFile->Caption(), "&File");
-  EXPECT_EQ(form->mnuExit->Caption(), "E&xit");
-  EXPECT_EQ(form->mnuOptions->Caption(), "&Options");
-  EXPECT_EQ(form->mnuRoll->Caption(), "&Roll");
-  EXPECT_EQ(form->mnuReSeed->Caption(), "Re&Seed");
-  EXPECT_EQ(form->mnuReSeed->ShortCut(), 16466);  // Ctrl+R
-  EXPECT_EQ(form->mnuRoll->ShortCut(), 0);
-  EXPECT_EQ(form->mnuExit->ShortCut(), 0);
+  for (const ExpectedMenuItem& expected : Expected().menu) {
+    SCOPED_TRACE(expected.name);
+    const TMenuItem* item = form->Find<TMenuItem>(expected.name);
+    EXPECT_EQ(item->Caption(), expected.caption);
+    EXPECT_EQ(ShortCutToText(item->ShortCut()), expected.shortcut.value_or(""));
+    const auto& siblings = expected.parent ? form->Find<TMenuItem>(*expected.parent)->Items : form->MainMenu1->Items;
+    EXPECT_NE(std::find(siblings.begin(), siblings.end(), item), siblings.end()) << "in its parent's menu";
+  }
+  EXPECT_EQ(form->mnuReSeed->ShortCut(), 16466);  // stored as the design codes Ctrl+R
+}
+
+TEST(DiceForm, ShortCutsAreDecodedAndWrittenAsMenusShowThem) {
+  EXPECT_EQ(DecodeShortCut(16466), (TShortCutKeys{'R', false, true, false}));
+  EXPECT_EQ(DecodeShortCut(0), TShortCutKeys{});
+  EXPECT_EQ(ShortCutToText(16466), "Ctrl+R");
+  EXPECT_EQ(ShortCutToText(scShift | scAlt | 'X'), "Shift+Alt+X");
+  EXPECT_EQ(ShortCutToText(scCtrl | '5'), "Ctrl+5");
+  EXPECT_EQ(ShortCutToText(0), "");
 }
 
 // Click() takes the toolkit's own route to the handler, and a handler's
@@ -213,27 +223,18 @@ TEST(DiceForm, ReSeedRestartsTheSequenceWithinTheSameSecond) {
 
 TEST(DiceForm, ControlsSitWhereTheDesignPutsThem) {
   const auto form = CreateMainWindow();
-  struct Placed {
-    TControl* control;
-    TRect design;
-  };
-  // Controls whose size is fixed; captions may grow, but start at their place.
-  for (const Placed& c : {Placed{form->edNumberOfSides, {176, 21, 41, 21}},
-                          Placed{form->edNumberOfDice, {176, 69, 41, 21}},
-                          Placed{form->edBonus, {176, 125, 41, 21}},
-                          Placed{form->lblTotal, {84, 211, 85, 22}},
-                          Placed{form->btnRoll, {89, 250, 75, 25}}}) {
-    EXPECT_EQ(c.control->BoundsRect(), c.design) << c.control->Name();
-  }
-  for (const Placed& c : {Placed{form->Label1, {12, 22, 81, 13}},
-                          Placed{form->Label2, {12, 78, 77, 13}},
-                          Placed{form->Label3, {99, 171, 55, 29}},
-                          Placed{form->chkBonus, {12, 126, 97, 17}}}) {
-    const TRect at = c.control->BoundsRect();
-    EXPECT_EQ(at.Left, c.design.Left) << c.control->Name();
-    EXPECT_EQ(at.Top, c.design.Top) << c.control->Name();
-    EXPECT_GE(at.Width, c.design.Width) << c.control->Name();
-    EXPECT_GE(at.Height, c.design.Height) << c.control->Name();
+  EXPECT_EQ(form->Caption(), Expected().caption);
+  // Controls whose size is fixed sit exactly; captions may grow, but start at their place.
+  for (const ExpectedControl& expected : Expected().controls) {
+    const TRect at = form->Find<TControl>(expected.name)->BoundsRect();
+    if (!expected.grows) {
+      EXPECT_EQ(at, expected.bounds) << expected.name;
+      continue;
+    }
+    EXPECT_EQ(at.Left, expected.bounds.Left) << expected.name;
+    EXPECT_EQ(at.Top, expected.bounds.Top) << expected.name;
+    EXPECT_GE(at.Width, expected.bounds.Width) << expected.name;
+    EXPECT_GE(at.Height, expected.bounds.Height) << expected.name;
   }
 }
 

@@ -18,6 +18,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from expected_layout import CONTROLS, WINDOW_BOUNDS, WINDOW_CAPTION, scaled  # noqa: E402
 from harness import Keyboard, Xvfb, faketime_library, find_x_window, wait_until  # noqa: E402
 from scenarios import CLOCK, REFUSAL_CAPTION, Roll, Seeds, add_scenarios, await_roll  # noqa: E402
 from wine import Wine, arch_of  # noqa: E402
@@ -31,17 +32,7 @@ if __name__ == "__main__" and sys.argv[1:2] == ["--exe"]:
     sys.argv.pop(1)
 ARCH = arch_of(EXE) if BUILD else "win64"
 FROZEN = ARCH == "win64"  # libfaketime reaches 64-bit Wine's processes only
-CAPTION = "Ludoria v 1.0"
-# Where the design puts each control in the client area, and its size.
-DESIGN = {"sides": (176, 21, 41, 21), "dice": (176, 69, 41, 21), "bonus": (176, 125, 41, 21),
-          "check": (12, 126, 97, 17), "roll": (89, 250, 75, 25), "total": (84, 211, 85, 22),
-          "label1": (12, 22, 81, 13), "label2": (12, 78, 77, 13), "label3": (99, 171, 55, 29)}
-GROWS = {"check", "label1", "label2", "label3"}  # sized to their captions: at least the design
-
-
-def scaled(value, ppi):
-    """value x ppi / 96 to the nearest pixel, halves away from zero, as the program scales."""
-    return (value * ppi + 48) // 96 if value >= 0 else -((-value * ppi + 48) // 96)
+CAPTION = WINDOW_CAPTION
 
 
 class Ludoria:
@@ -49,7 +40,8 @@ class Ludoria:
 
     def __init__(self, wine, display, ppi=96):
         self.wine = wine
-        self.places = {name: (scaled(d[0], ppi), scaled(d[1], ppi)) for name, d in DESIGN.items()}
+        self.places = {role: (scaled(bounds[0], ppi), scaled(bounds[1], ppi))
+                       for role, (_, bounds, _) in CONTROLS.items()}
         self.await_no_window()  # so that the probe reads this run's window and no other
         env = dict(wine.env)
         if FROZEN:
@@ -238,11 +230,10 @@ class WindowsEndToEnd(UnderWine):
         self.assertFalse(state["owner_owned"])
         self.assertFalse(state["appwindow"])
         wait_until(lambda: app.read()["owner_visible"], "the application's window shown")
-        self.assertEqual(state["bounds"], [236, 119, 242, 336])
-        # In the design's own font the captions take exactly the design's sizes.
-        self.assertEqual(app.control("label1", state)["bounds"], [12, 22, 81, 13])
-        self.assertEqual(app.control("label2", state)["bounds"], [12, 78, 77, 13])
-        self.assertEqual(app.control("label3", state)["bounds"], [99, 171, 55, 29])
+        self.assertEqual(tuple(state["bounds"]), WINDOW_BOUNDS)
+        # In the design's own font every control takes exactly the design's size.
+        for role, (name, bounds, _) in CONTROLS.items():
+            self.assertEqual(tuple(app.control(role, state)["bounds"]), bounds, name)
 
     def test_minimizing_minimizes_the_application_and_its_button_restores_it(self):
         app = self.start()
@@ -253,7 +244,7 @@ class WindowsEndToEnd(UnderWine):
                 minimized = app.probe(command)
                 self.assertIsNotNone(minimized, "the main window and the task-bar window minimized")
                 self.assertTrue(minimized["task_bar_iconic"], "the task-bar button shows it minimized")
-                self.assertTrue(minimized["main_iconic"] or not minimized["main_visible"])
+                self.assertTrue(minimized["main_iconic"], "the main window itself minimized")
                 self.assertFalse(minimized["main_foreground"], "a minimized window keeps no foreground")
                 restored = app.probe("restore")
                 self.assertIsNotNone(restored, "the main window back")
@@ -318,14 +309,14 @@ class AtEachDensity(UnderWine):
                 try:
                     state = app.state
                     left, top, width, height = state["bounds"]
-                    self.assertEqual((left, top), (236, 119), "at the designed place")
-                    self.assertAlmostEqual(width, scaled(242, ppi), delta=2)
-                    self.assertAlmostEqual(height, scaled(336, ppi), delta=2)
+                    self.assertEqual((left, top), WINDOW_BOUNDS[:2], "at the designed place")
+                    self.assertAlmostEqual(width, scaled(WINDOW_BOUNDS[2], ppi), delta=2)
+                    self.assertAlmostEqual(height, scaled(WINDOW_BOUNDS[3], ppi), delta=2)
                     client_width, client_height = state["client"]
-                    for name, design in DESIGN.items():
+                    for name, (_, design, grows) in CONTROLS.items():
                         x, y, w, h = app.control(name, state)["bounds"]
                         expected_w, expected_h = scaled(design[2], ppi), scaled(design[3], ppi)
-                        if name in GROWS:
+                        if grows:
                             self.assertGreaterEqual(w, expected_w - 2, name)
                             self.assertGreaterEqual(h, expected_h - 2, name)
                         else:

@@ -378,7 +378,8 @@ int main(int argc, char** argv) {
   }
   if (command == "minimize" || command == "minimize-task-bar-window") {
     return Command(command != "minimize", SC_MINIMIZE, [](HWND main, HWND task_bar) {
-      return IsIconic(task_bar) && (IsIconic(main) || !IsWindowVisible(main)) && GetForegroundWindow() != main;
+      // Both minimized, whichever was asked: hidden beneath a minimized owner is not enough.
+      return IsIconic(task_bar) && IsIconic(main) && GetForegroundWindow() != main;
     });
   }
   if (command == "restore") {

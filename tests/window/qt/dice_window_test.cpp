@@ -1,6 +1,7 @@
 // The main window on Qt, through real key presses, clicks, boxes and pixels:
 // what the class library's own interface cannot show.
 #include <algorithm>
+#include <map>
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include "application.h"
+#include "expected_layout.h"
+#include "native.h"
 #include "window_fixture.h"
 
 using namespace ludoria;
@@ -183,15 +186,20 @@ void DiceWindowTest::ctrlRReseedsAndChangesNothingOnScreen() {
 void DiceWindowTest::menusCarryTheirMnemonicsAndShortcut() {
   auto form = ShowMainWindow();
   const NativeForm n(*form);
-  const auto menus = n.MainMenu1->actions();
-  QCOMPARE(menus.size(), 2);
-  QCOMPARE(menus[0]->text(), QString("&File"));
-  QCOMPARE(menus[1]->text(), QString("&Options"));
-  QCOMPARE(n.mnuFile->actions(), QList<QAction*>{n.mnuExit});
-  QCOMPARE(n.mnuOptions->actions(), (QList<QAction*>{n.mnuRoll, n.mnuReSeed}));
-  QCOMPARE(n.mnuReSeed->shortcut(), QKeySequence("Ctrl+R"));
-  QVERIFY(n.mnuRoll->shortcut().isEmpty());
-  QVERIFY(n.mnuExit->shortcut().isEmpty());
+  // Each item in its place in its menu, with its mnemonic and shortcut.
+  std::map<std::string, int> placed;  // items placed so far in each menu, the bar as ""
+  for (const ExpectedMenuItem& expected : Expected().menu) {
+    const QList<QAction*> siblings = expected.parent
+                                         ? qt::Submenu(form->Find<TMenuItem>(*expected.parent))->actions()
+                                         : n.MainMenu1->actions();
+    const int position = placed[expected.parent.value_or("")]++;
+    QVERIFY(position < siblings.size());
+    QAction* action = siblings[position];
+    QCOMPARE(action, qt::Action(form->Find<TMenuItem>(expected.name)));
+    QCOMPARE(action->text(), QString::fromStdString(expected.caption));
+    QCOMPARE(action->shortcut(), QKeySequence(QString::fromStdString(expected.shortcut.value_or(""))));
+  }
+  QCOMPARE(n.MainMenu1->actions().size(), placed[""]);
 }
 
 void DiceWindowTest::layoutKeepsTheDesign() {
@@ -200,8 +208,9 @@ void DiceWindowTest::layoutKeepsTheDesign() {
   // The offscreen platform draws a frame, so the outer bounds hold only if
   // the frame was taken off the size.
   QVERIFY(n.window->frameGeometry() != n.window->geometry());
-  QCOMPARE(n.window->frameGeometry(), QRect(236, 119, 242, 336));
-  QCOMPARE(form->BoundsRect(), (TRect{236, 119, 242, 336}));
+  const TRect& outer = Expected().bounds;
+  QCOMPARE(n.window->frameGeometry(), QRect(outer.Left, outer.Top, outer.Width, outer.Height));
+  QCOMPARE(form->BoundsRect(), outer);
   for (QWidget* caption : std::initializer_list<QWidget*>{n.Label1, n.Label2, n.Label3, n.chkBonus}) {
     // a caption is never clipped
     QVERIFY(caption->width() >= caption->sizeHint().width());

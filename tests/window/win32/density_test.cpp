@@ -8,6 +8,7 @@
 
 #include "application.h"
 #include "density.h"
+#include "expected_layout.h"
 #include "form_fixture.h"
 #include "handle.h"
 #include "placement.h"
@@ -16,20 +17,6 @@ namespace ludoria::testing {
 namespace {
 
 int expected_ppi = 96;
-
-struct Designed {
-  const char* name;
-  TRect bounds;
-  bool grows;  // sized to its caption: at least the scaled design
-};
-
-const Designed kDesign[] = {
-    {"Label1", {12, 22, 81, 13}, true},          {"Label2", {12, 78, 77, 13}, true},
-    {"lblTotal", {84, 211, 85, 22}, false},      {"Label3", {99, 171, 55, 29}, true},
-    {"edNumberOfSides", {176, 21, 41, 21}, false}, {"edNumberOfDice", {176, 69, 41, 21}, false},
-    {"edBonus", {176, 125, 41, 21}, false},      {"chkBonus", {12, 126, 97, 17}, true},
-    {"btnRoll", {89, 250, 75, 25}, false},
-};
 
 int FontHeightOf(const TControl* control) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(control->NativeHandle()->window, WM_GETFONT, 0, 0));
@@ -43,7 +30,7 @@ int FontHeightOf(const TControl* control) {
 void ExpectScaledTo(const TForm1& form, int ppi) {
   RECT client;
   GetClientRect(form.NativeHandle()->window, &client);
-  for (const Designed& d : kDesign) {
+  for (const ExpectedControl& d : Expected().controls) {
     SCOPED_TRACE(d.name);
     const TRect at = form.Find<TControl>(d.name)->BoundsRect();
     const TRect scaled = ScaleToDensity(d.bounds, ppi);
@@ -72,10 +59,11 @@ TEST(Density, TheSystemsDensityIsTheOneSet) {
 TEST(Density, TheWindowAndEveryControlAreScaled) {
   const auto form = CreateMainWindow(1);
   const TRect outer = form->BoundsRect();
-  EXPECT_EQ(outer.Left, 236) << "the window stays at its designed place";
-  EXPECT_EQ(outer.Top, 119);
-  EXPECT_NEAR(outer.Width, ScaleToDensity(242, expected_ppi), 2);
-  EXPECT_NEAR(outer.Height, ScaleToDensity(336, expected_ppi), 2);
+  const TRect& design = Expected().bounds;
+  EXPECT_EQ(outer.Left, design.Left) << "the window stays at its designed place";
+  EXPECT_EQ(outer.Top, design.Top);
+  EXPECT_NEAR(outer.Width, ScaleToDensity(design.Width, expected_ppi), 2);
+  EXPECT_NEAR(outer.Height, ScaleToDensity(design.Height, expected_ppi), 2);
   ExpectScaledTo(*form, expected_ppi);
 
   BoxRecorder boxes;
@@ -92,10 +80,12 @@ TEST(Density, AChangeOfDensityRescalesAndTakesTheSuggestedBounds) {
   // Denser than the system: Wine keeps the frame and menu bar at the
   // system's density, which then take less room than Windows' would.
   const int other = expected_ppi + 48;
-  RECT suggested{100, 50, 100 + ScaleToDensity(242, other), 50 + ScaleToDensity(336, other)};
+  const int width = ScaleToDensity(Expected().bounds.Width, other);
+  const int height = ScaleToDensity(Expected().bounds.Height, other);
+  RECT suggested{100, 50, 100 + width, 50 + height};
   SendMessageW(form->NativeHandle()->window, WM_DPICHANGED, MAKEWPARAM(other, other),
                reinterpret_cast<LPARAM>(&suggested));
-  EXPECT_EQ(form->BoundsRect(), (TRect{100, 50, ScaleToDensity(242, other), ScaleToDensity(336, other)}));
+  EXPECT_EQ(form->BoundsRect(), (TRect{100, 50, width, height}));
   ExpectScaledTo(*form, other);
 }
 

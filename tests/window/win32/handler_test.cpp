@@ -1,5 +1,6 @@
 // The Win32 window procedure: an exception escaping a handler never unwinds
 // through Windows; the application-wide handler shows it and the loop goes on.
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,8 +9,10 @@
 
 #include "application.h"
 #include "exceptions.h"
+#include "expected_layout.h"
 #include "form_fixture.h"
 #include "handle.h"
+#include "text.h"
 
 #include <oleacc.h>  // after windows.h, as the back end includes it
 
@@ -237,14 +240,18 @@ TEST(Total, EveryControlMarkedWindowColouredIsFilled) {
 
 TEST(Window, ControlsKeepTheirPlacesWhenItIsResized) {
   const auto form = CreateMainWindow();
-  EXPECT_EQ(form->BoundsRect(), (TRect{236, 119, 242, 336}));
+  const TRect& outer = Expected().bounds;
+  EXPECT_EQ(form->BoundsRect(), outer);
   SetWindowPos(form->NativeHandle()->window, nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_EQ(form->BoundsRect(), (TRect{236, 119, 600, 500}));
-  EXPECT_EQ(form->btnRoll->BoundsRect(), (TRect{89, 250, 75, 25}));
-  EXPECT_EQ(form->lblTotal->BoundsRect(), (TRect{84, 211, 85, 22}));
+  EXPECT_EQ(form->BoundsRect(), (TRect{outer.Left, outer.Top, 600, 500}));
+  for (const ExpectedControl& expected : Expected().controls) {
+    if (!expected.grows) {
+      EXPECT_EQ(form->Find<TControl>(expected.name)->BoundsRect(), expected.bounds) << expected.name;
+    }
+  }
 }
 
-TEST(Menu, ShowsItsItemsWithTheShortcutBesideReSeed) {
+TEST(Menu, ShowsItsItemsWithTheShortcutBesideItsItem) {
   const auto form = CreateMainWindow();
   HMENU bar = GetMenu(form->NativeHandle()->window);
   ASSERT_NE(bar, nullptr);
@@ -253,12 +260,18 @@ TEST(Menu, ShowsItsItemsWithTheShortcutBesideReSeed) {
     GetMenuStringW(menu, position, buffer, 64, MF_BYPOSITION);
     return std::wstring(buffer);
   };
-  ASSERT_EQ(GetMenuItemCount(bar), 2);
-  EXPECT_EQ(text(bar, 0), L"&File");
-  EXPECT_EQ(text(bar, 1), L"&Options");
-  EXPECT_EQ(text(GetSubMenu(bar, 0), 0), L"E&xit");
-  EXPECT_EQ(text(GetSubMenu(bar, 1), 0), L"&Roll");
-  EXPECT_EQ(text(GetSubMenu(bar, 1), 1), L"Re&Seed\tCtrl+R");
+  std::map<std::string, UINT> placed;  // items placed so far in each menu, the bar as ""
+  std::map<std::string, HMENU> submenus;
+  for (const ExpectedMenuItem& expected : Expected().menu) {
+    SCOPED_TRACE(expected.name);
+    const HMENU menu = expected.parent ? submenus.at(*expected.parent) : bar;
+    const UINT position = placed[expected.parent.value_or("")]++;
+    std::wstring shown = win32::Wide(expected.caption);
+    if (expected.shortcut) shown += L"\t" + win32::Wide(*expected.shortcut);
+    EXPECT_EQ(text(menu, position), shown);
+    if (!expected.parent) submenus[expected.name] = GetSubMenu(bar, static_cast<int>(position));
+  }
+  EXPECT_EQ(GetMenuItemCount(bar), static_cast<int>(placed[""]));
 }
 
 }  // namespace
