@@ -40,14 +40,14 @@ step "Fuzzing the engine for ${FUZZ_SECONDS} s"
 CXX=clang++ deadline 600 cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DLUDORIA_GUI=OFF \
   -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
 deadline 1800 cmake --build build-fuzz -j "$jobs"
-bash scripts/fuzz.sh build-fuzz "$FUZZ_SECONDS"
+bash engine/fuzz.sh build-fuzz "$FUZZ_SECONDS"
 
 step "Windows: cross-build, package, inspect, and test under Wine"
-deadline 3600 bash scripts/windows-tests.sh
+deadline 3600 bash tests/windows/run.sh
 
 step "Benchmarks, once in quick mode, to prove they run (no thresholds)"
 deadline 300 build/bench/roll_benchmark --benchmark_min_time=0.01
-deadline 900 /usr/bin/python3 scripts/performance.py build --quick
+deadline 900 /usr/bin/python3 bench/performance.py build --quick
 
 step "Nothing written into the home folder"
 checkout=$(pwd -P)

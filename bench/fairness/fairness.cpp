@@ -1,6 +1,6 @@
 // Answers "are the dice fair?" exactly where the generator allows it, and by
 // sampling where it does not. Each command prints one JSON object; the
-// script scripts/fairness.py quotes them in docs/fairness.md.
+// script bench/fairness.py quotes them in docs/fairness.md.
 //   fairness walk     the whole period: every draw's count, lag-1 correlation,
 //                     successive d6 faces (about 10 s)
 //   fairness faces    each common die's exact face counts and bias

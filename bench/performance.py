@@ -133,7 +133,7 @@ def report(results, cross, repaint, endurance, rounds, path):
     lines = [
         "# Performance",
         "",
-        f"Written by `scripts/performance.py` on {datetime.date.today()}, on this project's "
+        f"Written by `bench/performance.py` on {datetime.date.today()}, on this project's "
         f"machine ({os.cpu_count()} cores, {platform.machine()}), from a RelWithDebInfo build. "
         f"{rounds} interleaved rounds after 3 warm-up runs of each; medians and minimums.",
         "",

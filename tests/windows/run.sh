@@ -10,7 +10,7 @@
 # Run the end-to-end suite alone with
 # /usr/bin/python3 tests/windows/test_windows_e2e.py BUILD_DIR [--exe LUDORIA.EXE]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 jobs=$(nproc)
 deadline() { timeout --kill-after=30 "$@"; }
 
@@ -50,10 +50,10 @@ deadline 900 /usr/bin/python3 tests/windows/test_msi.py build-win-i686
 build=build-win-$tested
 echo "--- engine and window tests under Wine ($build)"
 deadline 1800 /usr/bin/python3 tests/windows/wine.py "$build/wineprefix" \
-  "$build/engine/engine_tests.exe" "$build/tests/window/dice_form_test.exe"
+  "$build/engine/engine_tests.exe" "$build/tests/in_process/dice_form_test.exe"
 echo "--- the window at 96, 120 and 144 pixels per inch ($build)"
 deadline 900 /usr/bin/python3 tests/windows/wine.py "$build/wineprefix" \
-  --densities 96,120,144 "$build/tests/window/density_test.exe"
+  --densities 96,120,144 "$build/tests/in_process/density_test.exe"
 
 echo "--- end to end under Wine: the real ludoria.exe, X input, a probe process"
 if [ "$tested" = i686 ]; then

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Applies each one-line fault of scripts/mutants.json to the sources, one at
+"""Applies each one-line fault of tests/mutants.json to the sources, one at
 a time, rebuilds, runs the fastest suite that should catch it, restores the
 file, and prints a table. Run by hand before a large change lands; not part
 of CI. Needs the builds that the suites name (bash scripts/test.sh makes them
-all; the Windows suites use the build that scripts/windows-tests.sh tests).
+all; the Windows suites use the build that tests/windows/run.sh tests).
 
-  /usr/bin/python3 scripts/mutate.py [--only SUITE] [--list FILE]
+  /usr/bin/python3 tests/mutate.py [--only SUITE] [--list FILE]
 
 A mutant is caught only when its suite built with it and then failed. One
 that does not build is reported apart ("does not build: fix the entry"):
@@ -34,10 +34,10 @@ SUITES = {
             ["ctest", "--test-dir", "build", "-R", "^e2e$", "--timeout", "600"]],
     "win-window": [["cmake", "--build", WIN_BUILD, "--target", "dice_form_test"],
                    ["/usr/bin/python3", f"{WINE_SCRIPTS}/wine.py", f"{WIN_BUILD}/wineprefix",
-                    f"{WIN_BUILD}/tests/window/dice_form_test.exe"]],
+                    f"{WIN_BUILD}/tests/in_process/dice_form_test.exe"]],
     "win-density": [["cmake", "--build", WIN_BUILD, "--target", "density_test"],
                     ["/usr/bin/python3", f"{WINE_SCRIPTS}/wine.py", f"{WIN_BUILD}/wineprefix", "--densities",
-                     "144", f"{WIN_BUILD}/tests/window/density_test.exe"]],
+                     "144", f"{WIN_BUILD}/tests/in_process/density_test.exe"]],
     "win-e2e": [["cmake", "--build", WIN_BUILD],
                 ["/usr/bin/python3", f"{WINE_SCRIPTS}/test_windows_e2e.py", WIN_BUILD]],
     "packaging": [["cmake", "--build", "build"],
@@ -73,7 +73,7 @@ def verdict(suite):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--only", choices=sorted(SUITES), help="only the mutants of this suite")
-    parser.add_argument("--list", default=os.path.join(ROOT, "scripts", "mutants.json"))
+    parser.add_argument("--list", default=os.path.join(ROOT, "tests", "mutants.json"))
     args = parser.parse_args()
     with open(args.list, encoding="utf-8") as f:
         mutants = [m for m in json.load(f) if not args.only or m["suite"] == args.only]

@@ -1,5 +1,5 @@
 """Makes docs/screenshot.png: Ludoria under Xvfb after a roll with a bonus.
-Run through scripts/screenshot.sh, which provides the D-Bus session."""
+Run through docs/screenshot.sh, which provides the D-Bus session."""
 
 import os
 import subprocess

@@ -1,6 +1,6 @@
 """Makes docs/screenshot-windows.png: the Windows program under Wine at 96
 pixels per inch, after the same roll as the Linux screenshot.
-Usage: /usr/bin/python3 scripts/screenshot-windows.py BUILD_DIR (an x86-64 Windows build)"""
+Usage: /usr/bin/python3 docs/screenshot-windows.py BUILD_DIR (a Windows build with its tests)"""
 
 import os
 import subprocess
@@ -10,17 +10,17 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "windows"))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
 
-import test_windows_e2e as windows  # noqa: E402
+from driver import Ludoria  # noqa: E402
 from harness import Xvfb, wait_until  # noqa: E402
-from wine import Wine  # noqa: E402
+from wine import Wine, arch_of  # noqa: E402
 
-windows.BUILD = os.path.abspath(sys.argv[1])
-output = os.path.join(here, "..", "docs", "screenshot-windows.png")
+build = os.path.abspath(sys.argv[1])
+output = os.path.join(here, "screenshot-windows.png")
 display = Xvfb()
 try:
-    wine = Wine(os.path.join(windows.BUILD, "wineprefix"), display)
+    wine = Wine(os.path.join(build, "wineprefix"), display, arch_of(os.path.join(build, "app", "ludoria.exe")))
     try:
-        app = windows.Ludoria(wine, display)
+        app = Ludoria(wine, display, build)
         try:
             app.type("20\t3\t ")
             wait_until(lambda: app.control("bonus")["visible"], "the bonus field")
