@@ -7,6 +7,7 @@
 
 #include "backend.h"
 #include "form.h"
+#include "uncaught.h"
 
 namespace ludoria {
 
@@ -74,5 +75,10 @@ std::string ExceptionBoxText(const std::string& message) {
 }
 
 void Halt(int status) { std::exit(status); }
+
+void ShowUncaughtOrRethrow(std::exception_ptr error) {
+  if (!Application) std::rethrow_exception(error);
+  Application->ShowUncaught(error);
+}
 
 }  // namespace ludoria

@@ -8,28 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "values.h"
+
 namespace ludoria {
 
 class TForm;
-
-// How the main window first appears.
-enum class TShowState { Normal, Maximized, MinimizedNoActivate };
-
-// A message box has one OK button, and the stop icon or none; each back end
-// translates these into its own.
-enum class TMessageBoxIcon { None, Stop };
-
-// The button that closed a box.
-enum class TModalResult { mrOk };
-
-// Who the program is, as the desktop knows it. Its icon is the program's
-// own, found by each back end where its system keeps it (an executable's
-// icon resource, images compiled into the program).
-struct TApplicationIdentity {
-  std::string Name{};       // "Ludoria"
-  std::string Version{};    // "1.0.0.0"
-  std::string DesktopId{};  // the desktop entry the window belongs to, where there is one
-};
 
 // Answers a message box in place of the user: gets the text, caption and
 // icon, returns the button pressed. For tests.
@@ -95,7 +78,7 @@ class TApplication {
   void ShowUncaught(std::exception_ptr error);
 
   // The back end's state; opaque here.
-  struct Toolkit;
+  using Toolkit = TToolkit;
 
  private:
   void Adopt(std::unique_ptr<TForm> form);

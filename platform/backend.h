@@ -6,8 +6,8 @@
 //
 // Adding a back end:
 //   1. A folder beside qt/ and win32/, chosen in platform/CMakeLists.txt.
-//   2. Define the two records: TComponent::Handle, the native object behind a
-//      component, and TApplication::Toolkit, what lives while the toolkit is up.
+//   2. Define the two records (values.h): TNativeHandle, the native object
+//      behind a component, and TToolkit, what lives while the toolkit is up.
 //   3. Define every function on this page; the linker names any missed.
 //   4. Head its form file with the layout fields it honours and ignores.
 //   5. Build dice_form_test against it: it speaks only the neutral interface.
@@ -26,24 +26,30 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "controls.h"
 #include "layout.h"
+#include "values.h"
 
 namespace ludoria {
+class TButton;
+class TButtonControl;
+class TCheckBox;
+class TControl;
+class TEdit;
 class TForm;
-}
+class TLabel;
+class TMenuItem;
+}  // namespace ludoria
 
 namespace ludoria::backend {
 
-using THandle = std::shared_ptr<TComponent::Handle>;
+using THandle = std::shared_ptr<TNativeHandle>;
 
 // --- The application ----------------------------------------------------------
 
 // Starts the toolkit, showing it no command line. on_uncaught gets whatever an
 // event handler lets escape; the loop goes on. When no window can be opened,
 // prints one line on stderr naming the cause and ends the process with status 1.
-std::shared_ptr<TApplication::Toolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught);
+std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught);
 
 // The show state the system started the process with; normal where it gives none.
 TShowState StartupShowState();

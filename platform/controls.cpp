@@ -4,9 +4,9 @@
 
 #include <exception>
 
-#include "application.h"
 #include "backend.h"
 #include "character_limit.h"
+#include "uncaught.h"
 
 namespace ludoria {
 namespace {
@@ -18,8 +18,7 @@ void RunClickHandler(const TNotifyEvent& handler, TObject* sender) {
   try {
     handler(sender);
   } catch (...) {
-    if (!Application) throw;
-    Application->ShowUncaught(std::current_exception());
+    ShowUncaughtOrRethrow(std::current_exception());
   }
 }
 

@@ -20,7 +20,7 @@ class TComponent : public TObject {
   const std::string& Name() const { return name_; }
 
   // The back end's native object; opaque above the platform layer.
-  struct Handle;
+  using Handle = TNativeHandle;
   Handle* NativeHandle() const { return handle_.get(); }
 
  protected:

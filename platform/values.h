@@ -45,6 +45,30 @@ enum class TColor {
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// How the main window first appears.
+enum class TShowState { Normal, Maximized, MinimizedNoActivate };
+
+// A message box has one OK button, and the stop icon or none; each back end
+// translates these into its own.
+enum class TMessageBoxIcon { None, Stop };
+
+// The button that closed a box.
+enum class TModalResult { mrOk };
+
+// Who the program is, as the desktop knows it. Its icon is the program's
+// own, found by each back end where its system keeps it (an executable's
+// icon resource, images compiled into the program).
+struct TApplicationIdentity {
+  std::string Name{};       // "Ludoria"
+  std::string Version{};    // "1.0.0.0"
+  std::string DesktopId{};  // the desktop entry the window belongs to, where there is one
+};
+
+// The two records each back end defines (see backend.h): the native object
+// behind a component, and what lives while the toolkit is up.
+struct TNativeHandle;
+struct TToolkit;
+
 // A keyboard shortcut as Windows codes it: a virtual-key code in the low byte,
 // plus scShift, scCtrl and scAlt.
 using TShortCut = std::uint16_t;

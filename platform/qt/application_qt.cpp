@@ -10,14 +10,14 @@
 #include "native.h"
 #include "toolkit.h"
 
-struct ludoria::TApplication::Toolkit {
+struct ludoria::TToolkit {
   std::unique_ptr<QApplication> application;
 };
 
 namespace ludoria::backend {
 
-std::shared_ptr<TApplication::Toolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
-  auto toolkit = std::make_shared<TApplication::Toolkit>();
+std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
+  auto toolkit = std::make_shared<TToolkit>();
   toolkit->application = StartQApplication(std::move(on_uncaught));
   qt::InstallAnnouncerAccessibility();
   return toolkit;

@@ -9,7 +9,7 @@ namespace ludoria::qt {
 class Announcer;
 }
 
-struct ludoria::TComponent::Handle {
+struct ludoria::TNativeHandle {
   QObject* object = nullptr;  // a QWidget for controls and forms, a QAction for menu items
   qt::Announcer* announcer = nullptr;  // an announced label's
 };

@@ -57,13 +57,13 @@ std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
 
 // The window thread's COM apartment, which accessibility uses; the window
 // classes and the application's window live in their own files.
-struct TApplication::Toolkit {
-  Toolkit() : com(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~Toolkit() {
+struct TToolkit {
+  TToolkit() : com(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~TToolkit() {
     if (com) CoUninitialize();
   }
-  Toolkit(const Toolkit&) = delete;
-  Toolkit& operator=(const Toolkit&) = delete;
+  TToolkit(const TToolkit&) = delete;
+  TToolkit& operator=(const TToolkit&) = delete;
   bool com;
 };
 
@@ -71,8 +71,8 @@ namespace backend {
 
 // A handler's exception stops at the window procedure's barrier, which hands
 // it to the application (form_class.cpp), so on_uncaught has nothing to add.
-std::shared_ptr<TApplication::Toolkit> StartToolkit(std::function<void(std::exception_ptr)> /*on_uncaught*/) {
-  auto toolkit = std::make_shared<TApplication::Toolkit>();
+std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> /*on_uncaught*/) {
+  auto toolkit = std::make_shared<TToolkit>();
   // The buttons, check box and fields of the current common controls, which
   // the executable's manifest asks for.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};

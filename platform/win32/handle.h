@@ -5,7 +5,7 @@
 #include "controls.h"
 #include "windows_api.h"
 
-struct ludoria::TComponent::Handle {
+struct ludoria::TNativeHandle {
   HWND window = nullptr;  // controls and forms; a menu item's form, which gets its command
   HMENU menu = nullptr;   // the menu bar; a submenu's popup
   UINT id = 0;            // the command a control or menu item sends
