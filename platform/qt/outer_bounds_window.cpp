@@ -1,6 +1,10 @@
 #include "outer_bounds_window.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "screen_fit.h"
 
 namespace ludoria::qt {
 
@@ -17,10 +21,26 @@ QMargins OuterBoundsWindow::FrameMargins() const {
           outer.bottom() - inner.bottom()};
 }
 
+namespace {
+
+// The work area of the screen the bounds start on, else of the primary one.
+QRect OnItsScreen(const QRect& bounds) {
+  const QScreen* screen = QGuiApplication::screenAt(bounds.topLeft());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return bounds;
+  const QRect area = screen->availableGeometry();
+  const TRect fitted = FitWithin({bounds.x(), bounds.y(), bounds.width(), bounds.height()},
+                                 {area.x(), area.y(), area.width(), area.height()});
+  return {fitted.Left, fitted.Top, fitted.Width, fitted.Height};
+}
+
+}  // namespace
+
 void OuterBoundsWindow::Apply() {
   applied_frame_ = FrameMargins();
-  move(bounds_.topLeft());  // a window's position is its frame's
-  resize(bounds_.size().shrunkBy(applied_frame_));
+  const QRect outer = OnItsScreen(bounds_);
+  move(outer.topLeft());  // a window's position is its frame's
+  resize(outer.size().shrunkBy(applied_frame_));
 }
 
 bool OuterBoundsWindow::event(QEvent* event) {

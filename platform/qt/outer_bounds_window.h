@@ -12,9 +12,10 @@ class OuterBoundsWindow final : public QMainWindow {
  public:
   OuterBoundsWindow() = default;
 
-  // Places the window so that its frame, title bar included, covers bounds.
-  // A window manager tells the frame only once the window is mapped, so the
-  // size is settled again as soon as the frame is known, once.
+  // Places the window so that its frame, title bar included, covers bounds,
+  // moved just enough to lie on its screen's work area where it would not
+  // (screen_fit.h). A window manager tells the frame only once the window is
+  // mapped, so the size is settled again as soon as the frame is known, once.
   void SetBounds(const QRect& bounds);
 
  protected:

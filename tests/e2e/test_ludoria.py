@@ -229,6 +229,32 @@ class UnderAWindowManager(unittest.TestCase):
         app.close_by_window_manager()
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_at_twice_the_scale_on_a_small_screen_the_whole_window_is_on_it(self):
+        # 1024 x 768 at 200 %: the designed place would put Roll below the
+        # screen; the window moves up just enough, and keeps its left.
+        display = Xvfb("1024x768x24")
+        self.addCleanup(display.stop)
+        manager = WindowManager(display)
+        self.addCleanup(manager.stop)
+        app = Ludoria(EXECUTABLE, display, clock=CLOCK, env={"QT_SCALE_FACTOR": "2"})
+        self.addCleanup(app.stop)
+        left, top, width, height = (2 * v for v in WINDOW_BOUNDS)
+        seen = []
+
+        def settled():  # the frame is whole device pixels, the design's half pixels
+            seen[:] = [app.outer_bounds()]
+            return (seen[0] is not None and sum(seen[0][1]) > 0
+                    and abs(seen[0][0][2] - width) <= 2 and abs(seen[0][0][3] - height) <= 2)
+        try:
+            wait_until(settled, f"the outer size {width} x {height}, framed")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; last seen (bounds, extents): {seen}") from None
+        (x, y, w, h), _ = seen[0]
+        self.assertAlmostEqual(x, left, delta=2, msg="the designed left, where the window fits across")
+        self.assertGreaterEqual(y, 0)
+        self.assertLessEqual(y + h, 768, "the bottom, Roll with it, on the screen")
+        self.assertLess(y, top, "moved up")
+
 
 class WithoutDisplay(unittest.TestCase):
     def test_no_window_is_one_line_naming_the_cause_and_a_failure_status(self):
