@@ -1,6 +1,8 @@
 """Makes docs/screenshot-windows.png: the Windows program under Wine at 96
-pixels per inch, after the same roll as the Linux screenshot.
-Usage: /usr/bin/python3 docs/screenshot-windows.py BUILD_DIR (a Windows build with its tests)"""
+pixels per inch, after the same roll as the Linux screenshot; or at another
+density, into another file, on the tests' 1024 x 768 screen.
+Usage: /usr/bin/python3 docs/screenshot-windows.py BUILD_DIR [PPI OUTPUT]
+(BUILD_DIR: a Windows build with its tests)"""
 
 import os
 import subprocess
@@ -15,12 +17,14 @@ from harness import Xvfb, wait_until  # noqa: E402
 from wine import Wine, arch_of  # noqa: E402
 
 build = os.path.abspath(sys.argv[1])
-output = os.path.join(here, "screenshot-windows.png")
+ppi = int(sys.argv[2]) if len(sys.argv) > 2 else 96
+output = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else os.path.join(here, "screenshot-windows.png")
 display = Xvfb()
 try:
     wine = Wine(os.path.join(build, "wineprefix"), display, arch_of(os.path.join(build, "app", "ludoria.exe")))
     try:
-        app = Ludoria(wine, display, build)
+        wine.set_pixels_per_inch(ppi)
+        app = Ludoria(wine, display, build, ppi=ppi)
         try:
             app.type("20\t3\t ")
             wait_until(lambda: app.control("bonus")["visible"], "the bonus field")
@@ -33,6 +37,7 @@ try:
         finally:
             app.stop()
     finally:
+        wine.set_pixels_per_inch(96)  # as the tests expect the prefix
         wine.stop()
 finally:
     display.stop()

@@ -26,6 +26,7 @@
 #include "form_class.h"
 #include "handle.h"
 #include "placement.h"
+#include "screen_fit.h"
 #include "text.h"
 
 namespace ludoria::backend {
@@ -35,6 +36,22 @@ using win32::FormState;
 using win32::Wide;
 
 FormState& StateOfForm(const TForm& form) { return *win32::StateOf(form.NativeHandle()->window); }
+
+// Moves the window just enough to lie in its monitor's work area, where at
+// its designed place it would not (screen_fit.h).
+void KeepOnItsMonitor(HWND window) {
+  RECT at;
+  GetWindowRect(window, &at);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const RECT& work = monitor.rcWork;
+  const TRect outer{at.left, at.top, at.right - at.left, at.bottom - at.top};
+  const TRect fitted =
+      FitWithin(outer, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  if (fitted == outer) return;
+  SetWindowPos(window, nullptr, fitted.Left, fitted.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace
 
@@ -60,6 +77,7 @@ THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
     SetWindowPos(window, nullptr, 0, 0, ScaleToDensity(outer.Width, own), ScaleToDensity(outer.Height, own),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  KeepOnItsMonitor(window);
   state->font = win32::CreateScaledFont(layout.Font, *state);
   return THandle(new TComponent::Handle{.window = window}, [](TComponent::Handle* handle) {
     if (IsWindow(handle->window)) DestroyWindow(handle->window);  // controls and menu with it

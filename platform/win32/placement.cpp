@@ -24,6 +24,43 @@ SIZE CaptionSize(HWND control, HFONT font, const std::wstring& caption, bool che
   return size;
 }
 
+int CALLBACK NoteRaster(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) {
+  if (type & RASTER_FONTTYPE) *reinterpret_cast<bool*>(found) = true;
+  return 1;
+}
+
+int CALLBACK NoteScalable(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) {
+  if (!(type & RASTER_FONTTYPE)) *reinterpret_cast<bool*>(found) = true;
+  return 1;
+}
+
+// Whether the system has a face of that name, and whether one of its fonts is
+// a bitmap (which has only a few fixed sizes).
+bool HasFace(const std::wstring& face, FONTENUMPROCW note) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  HDC screen = GetDC(nullptr);
+  bool found = false;
+  EnumFontFamiliesExW(screen, &wanted, note, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// The design's face at the design's density. At any other, a bitmap face
+// (MS Sans Serif is one, on Windows and in Wine's copy) would stay at one of
+// its few sizes while its controls grow, so the text is drawn in a scalable
+// face of the same proportions: Microsoft Sans Serif, the TrueType face
+// drawn to MS Sans Serif's metrics, where the system has it, else Arial,
+// which Windows has and Wine maps to Liberation Sans. (Wine's own outline
+// MS Sans Serif and Tahoma run a tenth wider.)
+std::wstring FaceAt(const std::wstring& design, int pixels_per_inch) {
+  if (pixels_per_inch == kDesignPixelsPerInch || !HasFace(design, NoteRaster)) return design;
+  static const std::wstring scalable =
+      HasFace(L"Microsoft Sans Serif", NoteScalable) ? L"Microsoft Sans Serif" : L"Arial";
+  return scalable;
+}
+
 template <class Function>
 Function Exported(const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
@@ -49,8 +86,8 @@ int PixelsPerInchOf(HWND window) {
 HFONT CreateScaledFont(const TFont& design, FormState& state) {
   const TFont font = ScaleToDensity(design, state.pixels_per_inch);
   HFONT handle = CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                             FaceAt(Wide(font.Name), state.pixels_per_inch).c_str());
   state.fonts.push_back(handle);
   return handle;
 }

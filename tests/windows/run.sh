@@ -51,9 +51,9 @@ build=build-win-$tested
 echo "--- engine and window tests under Wine ($build)"
 deadline 1800 /usr/bin/python3 tests/windows/wine.py "$build/wineprefix" \
   "$build/engine/engine_tests.exe" "$build/tests/in_process/dice_form_test.exe"
-echo "--- the window at 96, 120 and 144 pixels per inch ($build)"
+echo "--- the window at 96, 120, 144 and 192 pixels per inch ($build)"
 deadline 900 /usr/bin/python3 tests/windows/wine.py "$build/wineprefix" \
-  --densities 96,120,144 "$build/tests/in_process/density_test.exe"
+  --densities 96,120,144,192 "$build/tests/in_process/density_test.exe"
 
 echo "--- end to end under Wine: the real ludoria.exe, X input, a probe process"
 if [ "$tested" = i686 ]; then

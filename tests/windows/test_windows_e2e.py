@@ -124,7 +124,8 @@ class WindowsEndToEnd(UnderWine):
 
 
 class AtEachDensity(UnderWine):
-    """The real program at 120 and 144 pixels per inch: scaled, none clipped."""
+    """The real program at 120, 144 and 192 pixels per inch: scaled, none
+    clipped, and on the test's 1024 x 768 screen."""
 
     @classmethod
     def tearDownClass(cls):
@@ -132,16 +133,18 @@ class AtEachDensity(UnderWine):
         super().tearDownClass()
 
     def test_window_and_controls_are_scaled_and_a_roll_is_shown(self):
-        for ppi in (120, 144):
+        for ppi in (120, 144, 192):
             with self.subTest(ppi=ppi):
                 self.wine.set_pixels_per_inch(ppi)
                 app = Ludoria(self.wine, self.display, BUILD, EXE, ppi)
                 try:
                     state = app.state
                     left, top, width, height = state["bounds"]
-                    self.assertEqual((left, top), WINDOW_BOUNDS[:2], "at the designed place")
                     self.assertAlmostEqual(width, scaled(WINDOW_BOUNDS[2], ppi), delta=2)
                     self.assertAlmostEqual(height, scaled(WINDOW_BOUNDS[3], ppi), delta=2)
+                    # At the designed place where it fits; at 192 moved up just enough.
+                    designed_left, designed_top = WINDOW_BOUNDS[:2]
+                    self.assertEqual((left, top), (designed_left, min(designed_top, 768 - height)))
                     client_width, client_height = state["client"]
                     for name, (_, design, grows) in CONTROLS.items():
                         x, y, w, h = app.control(name, state)["bounds"]

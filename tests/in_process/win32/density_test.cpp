@@ -52,6 +52,52 @@ void ExpectScaledTo(const TForm1& form, int ppi) {
   EXPECT_EQ(FontHeightOf(form.Label3), ScaleToDensity(-24, ppi));
 }
 
+// How wide and tall text is in a font.
+SIZE TextExtent(HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  return size;
+}
+
+// Text drawn in each control's own font takes the room of the design's text
+// scaled by the density, within a tenth, as the control itself does: no
+// face stays at one of a bitmap's few sizes. The design's text at 96 pixels
+// per inch, in MS Sans Serif: the autosized labels' own boxes, and what the
+// check box's caption and three digits take there.
+TEST(Density, TextScalesWithItsControls) {
+  const auto form = CreateMainWindow(1);
+  const auto box = [](const char* name) {
+    for (const ExpectedControl& c : Expected().controls) {
+      if (c.name == name) return SIZE{c.bounds.Width, c.bounds.Height};
+    }
+    return SIZE{};
+  };
+  struct Shown {
+    const TControl* control;
+    std::wstring text;
+    SIZE at_96;
+    bool in_wines_bitmap;  // Wine's MS Sans Serif has no 24-pixel size
+  };
+  const Shown shown[] = {{form->Label1, L"Number of Sides:", box("Label1"), true},
+                         {form->Label2, L"Number of Dice:", box("Label2"), true},
+                         {form->Label3, L"Total", box("Label3"), false},
+                         {form->chkBonus, L"Hit Dice Bonus", {71, 13}, true},
+                         {form->lblTotal, L"999", {18, 13}, true}};
+  const double ratio = expected_ppi / 96.0;
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.control->Name());
+    if (expected_ppi == kDesignPixelsPerInch && !s.in_wines_bitmap) continue;
+    const auto own = reinterpret_cast<HFONT>(SendMessageW(s.control->NativeHandle()->window, WM_GETFONT, 0, 0));
+    const SIZE here = TextExtent(own, s.text);
+    EXPECT_NEAR(here.cx, s.at_96.cx * ratio, s.at_96.cx * ratio * 0.10) << "wide";
+    EXPECT_NEAR(here.cy, s.at_96.cy * ratio, s.at_96.cy * ratio * 0.10) << "tall";
+  }
+}
+
 TEST(Density, TheSystemsDensityIsTheOneSet) {
   EXPECT_EQ(win32::PixelsPerInchOf(nullptr), expected_ppi);
 }
@@ -60,10 +106,15 @@ TEST(Density, TheWindowAndEveryControlAreScaled) {
   const auto form = CreateMainWindow(1);
   const TRect outer = form->BoundsRect();
   const TRect& design = Expected().bounds;
-  EXPECT_EQ(outer.Left, design.Left) << "the window stays at its designed place";
-  EXPECT_EQ(outer.Top, design.Top);
   EXPECT_NEAR(outer.Width, ScaleToDensity(design.Width, expected_ppi), 2);
   EXPECT_NEAR(outer.Height, ScaleToDensity(design.Height, expected_ppi), 2);
+  // At its designed place where it fits on the screen's work area; else
+  // moved up just enough (1024 x 768 at 192 pixels per inch, say).
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(outer.Left, design.Left) << "the designed left: it fits across";
+  EXPECT_EQ(outer.Top, design.Top + outer.Height <= work.bottom ? design.Top : work.bottom - outer.Height);
+  EXPECT_LE(outer.Top + outer.Height, work.bottom) << "the bottom, Roll with it, on the screen";
   ExpectScaledTo(*form, expected_ppi);
 
   BoxRecorder boxes;
@@ -78,8 +129,11 @@ TEST(Density, TheWindowAndEveryControlAreScaled) {
 TEST(Density, AChangeOfDensityRescalesAndTakesTheSuggestedBounds) {
   const auto form = CreateMainWindow(1);
   // Denser than the system: Wine keeps the frame and menu bar at the
-  // system's density, which then take less room than Windows' would.
-  const int other = expected_ppi + 48;
+  // system's density, which then take less room than Windows' would. From
+  // the densest setting tested, a less dense one instead, so that the bounds
+  // suggested still fit the test's 1024 x 768 screen (Wine cuts a window
+  // taller than the screen).
+  const int other = expected_ppi >= 192 ? expected_ppi - 48 : expected_ppi + 48;
   const int width = ScaleToDensity(Expected().bounds.Width, other);
   const int height = ScaleToDensity(Expected().bounds.Height, other);
   RECT suggested{100, 50, 100 + width, 50 + height};
