@@ -249,7 +249,12 @@ def main():
     bench = os.path.join(os.path.abspath(args.build), "bench")
     probes = {"ludoria": os.path.join(bench, "first_frame", "ludoria_probe"),
               "bare": os.path.join(bench, "first_frame", "bare_probe")}
+    # A home of the run's own: with no session bus, the D-Bus library starts
+    # one for an X display and records it under the home folder.
+    home = tempfile.TemporaryDirectory()
     base = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DISPLAY"))}
+    base.update(HOME=home.name, XDG_CONFIG_HOME=os.path.join(home.name, ".config"),
+                XDG_CACHE_HOME=os.path.join(home.name, ".cache"), XDG_DATA_HOME=os.path.join(home.name, ".local"))
 
     display = Xvfb()
     try:
@@ -270,6 +275,7 @@ def main():
         display.stop()
     endurance = json_of([os.path.join(bench, "endurance", "endurance"),
                          "300" if args.quick else "10000"], platforms["offscreen"])
+    home.cleanup()
 
     for platform_name, samples in results.items():
         for name in PROGRAMS:
