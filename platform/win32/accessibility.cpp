@@ -115,20 +115,43 @@ class WrappedAccessible final : public IAccessible {
   LONG references_ = 1;
 };
 
+// COM on the window's thread, started by the first reader that asks for an
+// object: a program no reader looks at never starts it.
+bool ComStarted() {
+  static const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  return started;
+}
+
 IAccPropServices* PropertyServices() {
   IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
-                              reinterpret_cast<void**>(&services)))) {
+  if (!ComStarted() || FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                               kIAccPropServices, reinterpret_cast<void**>(&services)))) {
     return nullptr;
   }
   return services;
 }
 
+// The live setting, polite, through Dynamic Annotation where the system has
+// it (Wine stubs it: there only the event tells).
+void Annotate(HWND label, AccessibleText& text) {
+  text.annotated = true;
+  if (IAccPropServices* services = PropertyServices()) {
+    VARIANT polite;
+    VariantInit(&polite);
+    polite.vt = VT_I4;
+    polite.lVal = kPolite;
+    services->SetHwndProp(label, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
+    services->Release();
+  }
+}
+
 }  // namespace
 
-LRESULT AccessibleObject(HWND control, const AccessibleText& text, WPARAM wparam, LPARAM lparam) {
+LRESULT AccessibleObject(HWND control, AccessibleText& text, WPARAM wparam, LPARAM lparam) {
+  if (text.live && !text.annotated) Annotate(control, text);  // whatever object is asked for
   if (static_cast<LONG>(lparam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
   if (!text.name && !text.description) return 0;  // the standard object as it is
+  if (!ComStarted()) return 0;
   IAccessible* standard = nullptr;
   if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                        reinterpret_cast<void**>(&standard)))) {
@@ -141,7 +164,7 @@ LRESULT AccessibleObject(HWND control, const AccessibleText& text, WPARAM wparam
 }
 
 void ForgetAnnotations(HWND control, const AccessibleText& text) {
-  if (!text.live) return;  // annotations outlive a window unless cleared
+  if (!text.annotated) return;  // annotations outlive a window unless cleared
   if (IAccPropServices* services = PropertyServices()) {
     services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &kLiveSettingProperty, 1);
     services->Release();
@@ -153,17 +176,7 @@ void NameByLabel(HWND control, const std::wstring& label) {
   if (!text.name) text.name = label;
 }
 
-void MakeLive(HWND label) {
-  RecordOf(label).accessible.live = true;
-  if (IAccPropServices* services = PropertyServices()) {  // stubbed by Wine: then only the event
-    VARIANT polite;
-    VariantInit(&polite);
-    polite.vt = VT_I4;
-    polite.lVal = kPolite;
-    services->SetHwndProp(label, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
-    services->Release();
-  }
-}
+void MakeLive(HWND label) { RecordOf(label).accessible.live = true; }
 
 void Announce(HWND label) {
   const ControlRecord* record = FindRecord(label);

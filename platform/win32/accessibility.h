@@ -8,6 +8,9 @@
 //   LiveSetting, polite, through Dynamic Annotation where the system has
 //   it), and raises a live-region event after each caption set, as Windows
 //   documents for Win32 controls; readers then speak its name.
+// - Nothing of this costs a program that no reader looks at: COM, the
+//   annotation service and the wrapped objects are made on a reader's first
+//   request (WM_GETOBJECT); only the event, which is cheap, is raised always.
 #pragma once
 
 #include <string>
@@ -18,7 +21,8 @@ namespace ludoria::win32 {
 
 // The answer to WM_GETOBJECT: the wrapped standard object, or 0 where the
 // standard object needs nothing of the record.
-LRESULT AccessibleObject(HWND control, const AccessibleText& text, WPARAM wparam, LPARAM lparam);
+// The first request also gives a live control its live setting.
+LRESULT AccessibleObject(HWND control, AccessibleText& text, WPARAM wparam, LPARAM lparam);
 
 // As the window is destroyed: what the system keeps beside it is cleared.
 void ForgetAnnotations(HWND control, const AccessibleText& text);

@@ -9,7 +9,6 @@
 #include "text.h"
 
 #include <commctrl.h>  // after windows.h, which handle.h brings
-#include <objbase.h>
 
 namespace ludoria {
 namespace backend {
@@ -55,17 +54,10 @@ std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
 
 }  // namespace backend
 
-// The window thread's COM apartment, which accessibility uses; the window
-// classes and the application's window live in their own files.
-struct TToolkit {
-  TToolkit() : com(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~TToolkit() {
-    if (com) CoUninitialize();
-  }
-  TToolkit(const TToolkit&) = delete;
-  TToolkit& operator=(const TToolkit&) = delete;
-  bool com;
-};
+// Nothing to hold while the toolkit is up: the window classes and the
+// application's window live in their own files, and COM is started only by
+// a screen reader's first request (accessibility.h).
+struct TToolkit {};
 
 namespace backend {
 

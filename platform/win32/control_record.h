@@ -21,6 +21,7 @@ struct AccessibleText {
   std::optional<std::wstring> name;
   std::optional<std::wstring> description;
   bool live = false;  // a live region: its every caption set is announced
+  bool annotated = false;  // the live setting given to the system, on a reader's first request
 };
 
 // An edit field's limit in characters (see edit_limit.h).
