@@ -15,7 +15,47 @@ constexpr int kPolite = 1;
 constexpr GUID kAccPropServices = {0xB5F8350B, 0x0548, 0x48B1, {0xA6, 0xEE, 0x88, 0xBD, 0x00, 0xB4, 0xA5, 0xE7}};
 constexpr GUID kIAccPropServices = {0x6E26E776, 0x04F0, 0x495D, {0x80, 0xE4, 0x33, 0x30, 0x35, 0x2E, 0x31, 0x69}};
 
-BSTR Copy(const std::wstring& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+// oleacc, ole32 and oleaut32, loaded by a reader's first request rather
+// than with the program: a program no reader looks at never maps them.
+struct Ole {
+  decltype(&CoInitializeEx) co_initialize_ex = nullptr;
+  decltype(&CoCreateInstance) co_create_instance = nullptr;
+  decltype(&CreateStdAccessibleObject) create_std_accessible_object = nullptr;
+  decltype(&LresultFromObject) lresult_from_object = nullptr;
+  decltype(&SysAllocStringLen) sys_alloc_string_len = nullptr;
+};
+
+template <class Function>
+void Take(Function& function, HMODULE library, const char* name) {
+  function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+// The functions, with COM started on the window's thread; null where any is missing.
+const Ole* OleOnce() {
+  static const Ole* const loaded = []() -> const Ole* {
+    static Ole ole;
+    const HMODULE ole32 = LoadLibraryW(L"ole32.dll"), oleacc = LoadLibraryW(L"oleacc.dll"),
+                  oleaut32 = LoadLibraryW(L"oleaut32.dll");
+    if (!ole32 || !oleacc || !oleaut32) return nullptr;
+    Take(ole.co_initialize_ex, ole32, "CoInitializeEx");
+    Take(ole.co_create_instance, ole32, "CoCreateInstance");
+    Take(ole.create_std_accessible_object, oleacc, "CreateStdAccessibleObject");
+    Take(ole.lresult_from_object, oleacc, "LresultFromObject");
+    Take(ole.sys_alloc_string_len, oleaut32, "SysAllocStringLen");
+    if (!ole.co_initialize_ex || !ole.co_create_instance || !ole.create_std_accessible_object ||
+        !ole.lresult_from_object || !ole.sys_alloc_string_len) {
+      return nullptr;
+    }
+    if (FAILED(ole.co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED))) return nullptr;
+    return &ole;
+  }();
+  return loaded;
+}
+
+// Called only from objects that OleOnce made possible.
+BSTR Copy(const std::wstring& text) {
+  return OleOnce()->sys_alloc_string_len(text.data(), static_cast<UINT>(text.size()));
+}
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -115,17 +155,11 @@ class WrappedAccessible final : public IAccessible {
   LONG references_ = 1;
 };
 
-// COM on the window's thread, started by the first reader that asks for an
-// object: a program no reader looks at never starts it.
-bool ComStarted() {
-  static const bool started = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-  return started;
-}
-
 IAccPropServices* PropertyServices() {
+  const Ole* ole = OleOnce();
   IAccPropServices* services = nullptr;
-  if (!ComStarted() || FAILED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                               kIAccPropServices, reinterpret_cast<void**>(&services)))) {
+  if (!ole || FAILED(ole->co_create_instance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, kIAccPropServices,
+                                             reinterpret_cast<void**>(&services)))) {
     return nullptr;
   }
   return services;
@@ -136,8 +170,7 @@ IAccPropServices* PropertyServices() {
 void Annotate(HWND label, AccessibleText& text) {
   text.annotated = true;
   if (IAccPropServices* services = PropertyServices()) {
-    VARIANT polite;
-    VariantInit(&polite);
+    VARIANT polite{};
     polite.vt = VT_I4;
     polite.lVal = kPolite;
     services->SetHwndProp(label, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, kLiveSettingProperty, polite);
@@ -151,14 +184,14 @@ LRESULT AccessibleObject(HWND control, AccessibleText& text, WPARAM wparam, LPAR
   if (text.live && !text.annotated) Annotate(control, text);  // whatever object is asked for
   if (static_cast<LONG>(lparam) != static_cast<LONG>(OBJID_CLIENT)) return 0;
   if (!text.name && !text.description) return 0;  // the standard object as it is
-  if (!ComStarted()) return 0;
+  const Ole* ole = OleOnce();
   IAccessible* standard = nullptr;
-  if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                       reinterpret_cast<void**>(&standard)))) {
+  if (!ole || FAILED(ole->create_std_accessible_object(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                                        reinterpret_cast<void**>(&standard)))) {
     return 0;
   }
   auto* wrapped = new WrappedAccessible(standard, text);
-  const LRESULT result = LresultFromObject(__uuidof(IAccessible), wparam, wrapped);
+  const LRESULT result = ole->lresult_from_object(__uuidof(IAccessible), wparam, wrapped);
   wrapped->Release();
   return result;
 }
