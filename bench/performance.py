@@ -9,8 +9,11 @@ docs/performance.md with a plot of the distributions.
 - A roll of 999 dice of 999 sides from the click to the repainted Total.
 - Endurance: 10,000 rolls through the real handlers, resident memory read as
   it goes.
+- With --windows, the Windows half: each Windows build's ludoria.exe against
+  a raw Win32 program with the same window and manifest, under Wine
+  (bench/windows_start/measure.py).
 
-Usage: performance.py BUILD_DIR [--rounds N] [--quick]
+Usage: performance.py BUILD_DIR [--rounds N] [--quick] [--windows WINDOWS_BUILD...]
 --quick runs a few rounds to prove that everything works and writes nothing."""
 
 import argparse
@@ -30,6 +33,9 @@ import time
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from harness import Xvfb  # noqa: E402
+
+sys.path.insert(0, os.path.join(ROOT, "bench", "windows_start"))
+import measure as windows_start  # noqa: E402
 
 PROGRAMS = ("ludoria", "bare")
 
@@ -129,7 +135,50 @@ def plot(results, path):
     figure.savefig(path, dpi=100)
 
 
-def report(results, cross, repaint, endurance, rounds, path):
+def windows_section(windows):
+    """The Windows half: each build's ludoria.exe against the raw Win32 yardstick."""
+    if not windows:
+        return []
+    lines = [
+        "## Windows, under Wine: Ludoria against the same window in raw Win32",
+        "",
+        "`bench/windows_start/raw_reference.exe` is the same window written straight on the Win32 "
+        "API: the same controls, fonts, menu, accelerator and manifest (common controls 6, per-"
+        "monitor density awareness), with nothing of the class library. Each program is started "
+        "under Wine with its server warm and timed from the launch to its window being viewable on "
+        "the X server; its peak resident memory (`VmHWM`, Wine's own included) is read before it "
+        f"is stopped. {windows[0]['rounds']} interleaved rounds after 3 warm-up starts of each; medians.",
+        "",
+        "| build | program | median ms | min ms | peak median KiB |",
+        "|---|---|---|---|---|",
+    ]
+    ratios = []
+    for result in windows:
+        for name, samples in result["samples"].items():
+            lines.append(f"| {result['arch']} | {name} | {statistics.median(samples['ms']):.1f} | "
+                         f"{min(samples['ms']):.1f} | {statistics.median(samples['kib']):.0f} |")
+        _, time_ratio, memory_ratio = windows_start.summary(result)
+        ratios.append((result["arch"], time_ratio, memory_ratio))
+    lines += ["", "| build | time ratio (goal at most 1.05) | memory ratio (goal at most 1.05) |",
+              "|---|---|---|"]
+    lines += [f"| {arch} | {t:.3f} | {m:.3f} |" for arch, t, m in ratios]
+    lines += [
+        "",
+        "What it took: accessibility is made on a screen reader's first request (`WM_GETOBJECT`), "
+        "not at start-up. Before, the program started COM and the accessibility annotation service, "
+        "and imported oleacc, ole32 and oleaut32, which Wine then mapped and initialised at every "
+        "start: on 2026-12-15, under the same load, that start took 1.107 times the yardstick's "
+        "time and 1.142 times its memory (32-bit). Now the three libraries are loaded, COM "
+        "started and the live setting given only when a reader first asks; the live-region "
+        "event after each roll, which is cheap, is raised always. A reader attaching at any "
+        "time gets every name, the Total's description and the events (the end-to-end suite "
+        "attaches its readers only after the program has started).",
+        "",
+    ]
+    return lines
+
+
+def report(results, cross, repaint, endurance, rounds, path, windows=()):
     lines = [
         "# Performance",
         "",
@@ -235,6 +284,7 @@ def report(results, cross, repaint, endurance, rounds, path):
         "memcheck over the window tests finds no definite leak in our code.",
         "",
     ]
+    lines += windows_section(list(windows))
     with open(path, "w") as out:
         out.write("\n".join(lines))
 
@@ -244,6 +294,8 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--rounds", type=int, default=40)
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--windows", nargs="*", default=[], metavar="WINDOWS_BUILD",
+                        help="also Windows builds (with their tests), each measured under Wine")
     args = parser.parse_args()
     rounds = min(args.rounds, 3) if args.quick else args.rounds
     bench = os.path.join(os.path.abspath(args.build), "bench")
@@ -276,6 +328,7 @@ def main():
     endurance = json_of([os.path.join(bench, "endurance", "endurance"),
                          "300" if args.quick else "10000"], platforms["offscreen"])
     home.cleanup()
+    windows = [windows_start.measure(os.path.abspath(build), 3 if args.quick else 25) for build in args.windows]
 
     for platform_name, samples in results.items():
         for name in PROGRAMS:
@@ -284,8 +337,12 @@ def main():
     print("hyperfine:", cross["hyperfine"], " /usr/bin/time -v:", cross["time"])
     print("roll repaint:", repaint)
     print("endurance:", endurance)
+    for result in windows:
+        medians, time_ratio, memory_ratio = windows_start.summary(result)
+        print(f"Windows {result['arch']}:", {name: f"{ms:.1f} ms, {kib:.0f} KiB" for name, (ms, kib) in medians.items()},
+              f"time {time_ratio:.3f}, memory {memory_ratio:.3f}")
     if not args.quick:
-        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"))
+        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows)
         plot(results, os.path.join(ROOT, "docs", "performance.png"))
         print("wrote docs/performance.md and docs/performance.png")
 
