@@ -18,9 +18,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Ludoria developers")
 set(CPACK_PACKAGE_CONTACT "${LUDORIA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dice roller for tabletop role-playing games")
+# The body alone: CPack puts the summary before it as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "dice roller for tabletop role-playing games\n Type how many sides each die has and how many dice to throw, add a hit\n dice bonus if you like, press Roll and read the total.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  "Type how many sides each die has and how many dice to throw, add a hit\ndice bonus if you like, press Roll and read the total. A small, keyboard-\nand screen-reader-friendly window; whole numbers only, up to three\ncharacters per field.")
+# A tool beside the game rather than a game: utils, with the program in
+# /usr/bin, where the desktop entry and a user typing its name find it.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # The libraries the program links come from dpkg-shlibdeps; Qt's platform

@@ -20,8 +20,9 @@ test_packages=(
   # a real screen reader, whose own log shows what it says
   orca
   fonts-dejavu-core
-  # packaging: the Debian package, desktop files, icons, Windows resources
-  dpkg-dev file imagemagick librsvg2-bin binutils-mingw-w64-x86-64
+  # packaging: the Debian package and Debian's own checks of it, desktop
+  # files, icons, Windows resources
+  dpkg-dev file imagemagick librsvg2-bin binutils-mingw-w64-x86-64 lintian devscripts
   desktop-file-utils appstream
   # Windows: cross-compilers, GoogleTest's sources, Wine
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip wixl

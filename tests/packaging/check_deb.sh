@@ -22,7 +22,8 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/ludoria "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/icons/hicolor/256x256/apps/$id.png" \
-    "./usr/share/icons/hicolor/scalable/apps/$id.svg" ./usr/share/doc/ludoria/copyright; do
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg" ./usr/share/doc/ludoria/copyright \
+    ./usr/share/doc/ludoria/changelog.gz ./usr/share/man/man1/ludoria.1.gz; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
 if grep -vE '^\./usr/(bin|share)(/|$)|^\./$|^\./usr/$' <<<"$contents" | grep -q .; then
@@ -33,5 +34,12 @@ dpkg-deb -x "$deb" "$out/root"
 binary_info=$(file -b "$out/root/usr/bin/ludoria")
 [[ $binary_info == *", stripped" ]] || fail "the binary is not stripped: $binary_info"
 grep -qx "License: MIT" "$out/root/usr/share/doc/ludoria/copyright" || fail "copyright names no MIT license"
+# Hardened as Debian builds its own. Debian 12's C start files carry no
+# control-flow-protection note, so no program built on it can: not asked.
+hardening-check --nocfprotection "$out/root/usr/bin/ludoria" || fail "the program is not hardened"
+# Debian's own checks: no error and no warning.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2> >(grep -v 'root privileges' >&2) ||
+  fail "lintian finds errors or warnings"
+zcat "$out/root/usr/share/man/man1/ludoria.1.gz" | grep -qF 'ludoria \- dice roller' || fail "the manual page has no NAME line"
 echo "Depends: $depends"
 echo "debian package: 1 passed, 0 failed"

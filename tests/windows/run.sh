@@ -45,6 +45,10 @@ unzip -q "$zip" -d "$shipped"
 exe=$(echo "$PWD/$shipped"/Ludoria-*/ludoria.exe)
 ls -l "$exe"
 deadline 120 /usr/bin/python3 tests/packaging/check_windows_resources.py --exe "$exe" i686-w64-mingw32-objdump
+deadline 120 /usr/bin/python3 tests/packaging/check_windows_hardening.py i686-w64-mingw32-objdump \
+  "$exe" build-win-i686/app/ludoria.exe
+deadline 120 /usr/bin/python3 tests/packaging/check_windows_hardening.py x86_64-w64-mingw32-objdump \
+  build-win-x86_64/app/ludoria.exe build-win-x86_64/app/ludoria.exe
 deadline 900 /usr/bin/python3 tests/windows/test_msi.py build-win-i686
 
 build=build-win-$tested
