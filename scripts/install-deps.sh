@@ -25,7 +25,7 @@ test_packages=(
   dpkg-dev file imagemagick librsvg2-bin binutils-mingw-w64-x86-64 lintian devscripts
   desktop-file-utils appstream
   # Windows: cross-compilers, GoogleTest's sources, Wine
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip wixl
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip wixl msitools
   # measurements
   hyperfine time valgrind python3-matplotlib
 )

@@ -6,6 +6,7 @@ Usage: check_windows_resources.py WINDRES SCRIPT.rc WORKDIR
          32-bit x86 GUI program importing only Windows' own DLLs."""
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -13,6 +14,8 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "LICENSE"), encoding="utf-8") as license:
+    COPYRIGHT_HOLDER = re.search(r"Copyright \(c\) (.*)", license.read()).group(1)
 SUPPORTED_OS = {
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
     "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
@@ -172,6 +175,7 @@ class WindowsResources(unittest.TestCase):
             "FileDescription": "Dice rolling program for RPGs.",
             "FileVersion": "1.0.0.0",
             "InternalName": "Ludoria.exe",
+            "LegalCopyright": "Copyright (c) " + COPYRIGHT_HOLDER,  # the holder that LICENSE names
             "LegalTrademarks": "",
             "OriginalFilename": "",
             "ProductName": "Ludoria",

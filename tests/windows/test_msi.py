@@ -16,6 +16,8 @@ from harness import Xvfb  # noqa: E402
 from wine import Wine  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+UPGRADE_CODE = "6F0C1D0E-7A43-4C6B-9B3E-2D5A8E4F1C27"  # the one in CMakeLists.txt
 UNINSTALL_KEYS = [r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall",
                   r"HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall"]
 
@@ -71,6 +73,17 @@ class Installer(unittest.TestCase):
                         entries.append(entry)
         return entries
 
+    def build(self, version, output):
+        """The installer of version, built as the build builds its own."""
+        subprocess.run(["cmake", "-D", "Wixl=/usr/bin/wixl", "-D", "Msibuild=/usr/bin/msibuild",
+                        "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", "Faketime=/usr/bin/faketime",
+                        "-D", f"Exe={os.path.join(BUILD, 'app', 'ludoria.exe')}",
+                        "-D", f"Staging={os.path.join(BUILD, 'app', 'msi')}", "-D", f"Msi={output}",
+                        "-D", "Arch=x86", "-D", f"Version={version}", "-D", f"UpgradeCode={UPGRADE_CODE}",
+                        "-P", os.path.join(ROOT, "app", "make_msi.cmake")],
+                       check=True, timeout=300, capture_output=True)
+        return output
+
     def test_installs_upgrades_and_uninstalls(self):
         self.msiexec("/i", self.msi)
         files = [os.path.basename(f) for f in self.installed_files()]
@@ -80,13 +93,16 @@ class Installer(unittest.TestCase):
         self.assertEqual(len(entries), 1, entries)
         self.assertEqual(entries[0].get("DisplayVersion"), "1.0.0.0")
         self.assertEqual(entries[0].get("Publisher"), "The Ludoria developers")
+        # Add or Remove Programs offers removal only, and knows where it is.
+        self.assertEqual((entries[0].get("NoModify"), entries[0].get("NoRepair")), ("0x1", "0x1"))
+        self.assertRegex(entries[0].get("InstallLocation", ""), r"(?i)Program Files.*\\Ludoria\\?$")
+
+        # The same version rebuilt and installed again: still one entry.
+        self.msiexec("/i", self.build("1.0.0.0", os.path.join(self.prefix, "rebuilt.msi")))
+        self.assertEqual(len(self.uninstall_entries()), 1, "a reinstall adds no second entry")
 
         # A later version, built from the same source with only the version changed.
-        later = os.path.join(self.prefix, "later.msi")
-        staging = os.path.join(BUILD, "app", "msi")
-        subprocess.run(["wixl", "--arch", "x86", "-D", "Version=1.0.1.0", "-D", "Exe=ludoria.exe",
-                        "-D", "License=LICENSE.txt", "-D", "Icon=ludoria.ico", "-o", later, "ludoria.wxs"],
-                       cwd=staging, check=True, timeout=120, capture_output=True)
+        later = self.build("1.0.1.0", os.path.join(self.prefix, "later.msi"))
         self.msiexec("/i", later)
         entries = self.uninstall_entries()
         self.assertEqual([e.get("DisplayVersion") for e in entries], ["1.0.1.0"], "the later one replaced it")

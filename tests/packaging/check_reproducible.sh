@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds every artifact twice, from two clones of this checkout's last commit
+# in two folders of different names and depths, with one SOURCE_DATE_EPOCH,
+# and compares them byte for byte: the Linux program, the Debian package, the
+# 32-bit exe, the zip and the installer. Fails naming each one that differs.
+# Usage: check_reproducible.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+deadline() { timeout --kill-after=30 "$@"; }
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+jobs=$(nproc)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+build_all() {
+  git clone -q --no-hardlinks . "$1"
+  cd "$1"
+  deadline 600 cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF >/dev/null
+  deadline 1800 cmake --build build -j "$jobs" >/dev/null
+  (cd build && deadline 300 cpack -G DEB >/dev/null)
+  deadline 600 cmake -S . -B build-win-i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF >/dev/null
+  deadline 1800 cmake --build build-win-i686 -j "$jobs" >/dev/null
+  (cd build-win-i686 && deadline 300 cpack -G ZIP >/dev/null)
+  deadline 300 cmake --build build-win-i686 --target msi >/dev/null
+}
+
+first=$scratch/a second=$scratch/another-folder/ludoria-again
+(build_all "$first")
+(build_all "$second")
+differ=()
+for artifact in build/app/ludoria build/ludoria_1.0.0.0_amd64.deb build-win-i686/app/ludoria.exe \
+    build-win-i686/Ludoria-1.0.0.0-win32.zip build-win-i686/Ludoria-1.0.0.0-win32.msi; do
+  if cmp -s "$first/$artifact" "$second/$artifact"; then
+    echo "same: $(sha256sum "$first/$artifact" | cut -c1-16)  $artifact"
+  else
+    echo "DIFFERS: $artifact" >&2
+    differ+=("$artifact")
+  fi
+done
+[ ${#differ[@]} -eq 0 ] || { echo "not reproducible: ${differ[*]}" >&2; exit 1; }
+echo "every artifact built twice, from two folders, is byte for byte the same"
