@@ -15,7 +15,7 @@ string(UUID product_code NAMESPACE ${UpgradeCode} NAME "ProductCode ${Version}" 
 string(UUID package_code NAMESPACE ${UpgradeCode} NAME "PackageCode ${Version} ${program_hash}" TYPE SHA1 UPPER)
 set(clock)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  foreach(file ludoria.exe LICENSE.txt ludoria.ico ludoria.wxs)
+  foreach(file ludoria.exe LICENSE.txt THIRD-PARTY-NOTICES.txt ludoria.ico ludoria.wxs)
     execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${Staging}/${file} COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   if(Faketime)

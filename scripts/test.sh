@@ -17,6 +17,9 @@ deadline() { timeout --kill-after=30 "$@"; }
 
 step "Installing what is missing"
 deadline 1800 bash scripts/install-deps.sh test
+# Dates inside the artifacts (the changelog, the manual page, the installer)
+# are the last commit's, so that every build of one commit is the same.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 
 # Tests keep to their own folders: whatever appears in the home folder from
 # here on (outside this checkout) is reported at the end, and fails the run.
@@ -44,6 +47,9 @@ bash engine/fuzz.sh build-fuzz "$FUZZ_SECONDS"
 
 step "Windows: cross-build, package, inspect, and test under Wine"
 deadline 3600 bash tests/windows/run.sh
+
+step "Reproducible artifacts: each built twice, from two folders, and compared"
+deadline 3600 bash tests/packaging/check_reproducible.sh
 
 step "Benchmarks, once in quick mode, to prove they run (no thresholds)"
 deadline 300 build/bench/roll_benchmark --benchmark_min_time=0.01

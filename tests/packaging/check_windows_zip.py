@@ -19,14 +19,23 @@ class WindowsZip(unittest.TestCase):
     def test_everything_is_in_one_folder_named_after_the_program_and_version(self):
         self.assertTrue(self.folder.startswith("Ludoria-1.0.0.0"), self.folder)
         names = sorted(n for n in self.zip.namelist() if not n.endswith("/"))
-        self.assertEqual(names, [self.folder + n for n in ("LICENSE.txt", "README.txt", "ludoria.exe")])
+        self.assertEqual(names, [self.folder + n for n in ("LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt",
+                                                           "ludoria.exe")])
 
     def test_texts_have_windows_line_endings(self):
-        for name in ("README.txt", "LICENSE.txt"):
+        for name in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"):
             text = self.zip.read(self.folder + name)
             with self.subTest(name=name):
                 self.assertGreater(text.count(b"\r\n"), 3)
                 self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), "every line ends in CR LF")
+
+    def test_the_notices_of_what_the_exe_links_are_there(self):
+        notices = self.zip.read(self.folder + "THIRD-PARTY-NOTICES.txt").decode("utf-8")
+        # winpthreads' own notice, and the runtime exception of GCC's libraries.
+        self.assertIn("Files: mingw-w64-libraries/winpthreads/*", notices)
+        self.assertIn("License: expat", notices)
+        self.assertIn("Permission is hereby granted, free of charge", notices)
+        self.assertRegex(notices, r"(?i)GCC RUNTIME LIBRARY EXCEPTION")
 
     def test_the_readme_says_what_the_zip_and_the_installer_give(self):
         readme = self.zip.read(self.folder + "README.txt").decode("ascii")

@@ -87,7 +87,7 @@ class Installer(unittest.TestCase):
     def test_installs_upgrades_and_uninstalls(self):
         self.msiexec("/i", self.msi)
         files = [os.path.basename(f) for f in self.installed_files()]
-        self.assertEqual(files, ["LICENSE.txt", "ludoria.exe"])
+        self.assertEqual(files, ["LICENSE.txt", "THIRD-PARTY-NOTICES.txt", "ludoria.exe"])
         self.assertEqual(len(self.shortcuts()), 1, "one Start-menu shortcut")
         entries = self.uninstall_entries()
         self.assertEqual(len(entries), 1, entries)
@@ -106,7 +106,7 @@ class Installer(unittest.TestCase):
         self.msiexec("/i", later)
         entries = self.uninstall_entries()
         self.assertEqual([e.get("DisplayVersion") for e in entries], ["1.0.1.0"], "the later one replaced it")
-        self.assertEqual(len(self.installed_files()), 2)
+        self.assertEqual(len(self.installed_files()), 3)
 
         self.msiexec("/x", later)
         self.assertEqual(self.installed_files(), [], "no file left")
