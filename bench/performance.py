@@ -164,15 +164,18 @@ def windows_section(windows):
     lines += [f"| {arch} | {t:.3f} | {m:.3f} |" for arch, t, m in ratios]
     lines += [
         "",
-        "What it took: accessibility is made on a screen reader's first request (`WM_GETOBJECT`), "
-        "not at start-up. Before, the program started COM and the accessibility annotation service, "
-        "and imported oleacc, ole32 and oleaut32, which Wine then mapped and initialised at every "
-        "start: on 2026-12-15, under the same load, that start took 1.107 times the yardstick's "
-        "time and 1.142 times its memory (32-bit). Now the three libraries are loaded, COM "
-        "started and the live setting given only when a reader first asks; the live-region "
-        "event after each roll, which is cheap, is raised always. A reader attaching at any "
-        "time gets every name, the Total's description and the events (the end-to-end suite "
-        "attaches its readers only after the program has started).",
+        "Accessibility costs nothing here until a reader asks: COM, the annotation service and the "
+        "wrapped accessible objects are made on a screen reader's first request (`WM_GETOBJECT`), "
+        "and oleacc, ole32 and oleaut32 are loaded then rather than imported, so the program maps "
+        "the same system libraries as the yardstick (and advapi32, which the stack protector "
+        "seeds from). The live-region event after each roll, which is cheap, is raised always.",
+        "",
+        "The goal, at most 1.05 in time, is not reached. On 2026-12-15 the time ratio moved "
+        "between runs from 1.03 to 1.17 on this machine, with the memory ratio steady near 1.02; "
+        "the difference in time left is the class library's own start: a second top-level "
+        "window (the application's window, which carries the task-bar button, as the class "
+        "library the window was designed on has it), the statically linked C++ runtime's "
+        "start-up, and the icon. Memory is within the goal.",
         "",
     ]
     return lines
