@@ -3,7 +3,8 @@ platform's driver: AT-SPI and X input on Linux, the probe process and X input
 under Wine. Controls are named "sides", "dice", "bonus", "check" and "roll".
 
 A driver has: type(text), press(key, modifiers), click(name), text(name),
-total(), focused() -> name or None, visible(name), checked(),
+total(), focused() -> name or None, focused_name() -> what a screen reader
+reads as the name of the control with the focus, visible(name), checked(),
 refusal(test) -> (texts, buttons, icon), after its own checks of the box and
 dismissing it as a person would, box_shown(), close_window(), wait_exit(),
 and listen() then announced() -> [(text, description)], what screen readers
@@ -146,6 +147,12 @@ SCENARIOS = [
         ("press", "space"), ("total", "1"),  # the same total: announced again
         ("announced", [("1", "Total"), ("1", "Total")]), ("focus", "roll"),
     ]),
+    Scenario("each_field_is_read_by_its_own_name_as_the_focus_reaches_it", [
+        ("focus", "sides"), ("named", "Number of Sides:"),
+        ("press", "Tab"), ("focus", "dice"), ("named", "Number of Dice:"),
+        ("click", "check"), ("visible", "bonus", True),
+        ("press", "Tab", ["Shift_L"]), ("focus", "bonus"), ("named", "Bonus"),
+    ]),
     Scenario("file_exit_ends_with_status_zero", [
         ("press", "f", ["Alt_L"]), ("press", "x"), ("exit", 0),
     ]),
@@ -194,6 +201,8 @@ def play(test, driver, steps, seeds):
             wait_until(lambda: driver.text(name) == value, f"{value!r} in the {name} field")
         elif kind == "focus":
             wait_until(lambda: driver.focused() == args[0], f"the focus on {args[0]}")
+        elif kind == "named":
+            wait_until(lambda: driver.focused_name() == args[0], f"the focused control read as {args[0]!r}")
         elif kind == "visible":
             name, shown = args
             wait_until(lambda: driver.visible(name) == shown, f"the {name} field {'shown' if shown else 'hidden'}")

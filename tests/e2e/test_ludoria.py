@@ -50,6 +50,10 @@ class Driver:
     def total(self):
         return self.app.total()
 
+    def focused_name(self):
+        focus = self.app.focused()
+        return None if focus is None else focus.name
+
     def focused(self):
         focus = self.app.focused()
         return next((name for name, (_, label) in CONTROLS.items() if focus is not None and focus.name == label),
@@ -137,7 +141,9 @@ class EndToEnd(unittest.TestCase):
         self.addCleanup(driver.close)  # before the program stops
         return driver
 
-    def test_fields_are_announced_with_their_labels_and_the_window_has_its_icon(self):
+    def test_fields_are_labelled_by_their_labels_and_the_window_has_its_icon(self):
+        # Their names are the scenarios' (each_field_is_read_by_its_own_name...);
+        # here the relation that ties each label to its field, which Orca follows.
         app = self.launch()
         self.assertIn((32, 32), app.window_icon_sizes(), "the window carries its icon")
         for label in ("Number of Sides:", "Number of Dice:"):

@@ -78,6 +78,13 @@ class Ludoria:
     def text(self, name):
         return self.control(name)["text"]
 
+    def focused_name(self):
+        """The focused control's name as a screen reader reads it, through oleacc."""
+        state, names = self.read(), self.probe("names")
+        if state is None or names is None:
+            return None
+        return next((c["name"] for c in names["controls"] if c["id"] == state["focus"]), None)
+
     def focused(self):
         state = self.read()
         return next((name for name, place in self.places.items()

@@ -96,7 +96,9 @@ class WindowsEndToEnd(UnderWine):
         self.assertIsNone(app.process.poll(), "the program still runs")
         self.assertIsNotNone(app.read(), "its window is still there")
 
-    def test_screen_readers_read_each_field_by_its_name_and_the_total_with_its_description(self):
+    def test_a_reader_attaching_after_start_up_reads_the_total_with_its_description(self):
+        # The program runs a while with no reader; then one asks. (The fields'
+        # names are the scenarios': each_field_is_read_by_its_own_name...)
         app = self.start()
         app.type("1\t1")
         app.click("roll")
@@ -104,11 +106,7 @@ class WindowsEndToEnd(UnderWine):
         names = app.probe("names")
         self.assertIsNotNone(names)
         by_id = {c["id"]: (c["name"], c["description"]) for c in names["controls"]}
-        name_of = {name: by_id[app.control(name)["id"]] for name in ("sides", "dice", "bonus", "total")}
-        self.assertEqual(name_of["sides"][0], "Number of Sides:")
-        self.assertEqual(name_of["dice"][0], "Number of Dice:")
-        self.assertEqual(name_of["bonus"][0], "Bonus")
-        self.assertEqual(name_of["total"], ("1", "Total"))
+        self.assertEqual(by_id[app.control("total")["id"]], ("1", "Total"))
 
     def test_start_up_show_state(self):
         # The task-bar button shows the program minimized exactly when it started so.
