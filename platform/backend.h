@@ -1,7 +1,7 @@
 // The whole contract between the neutral class library and a toolkit. Every
 // member of the neutral classes (application.h, form.h, controls.h) is
 // defined once, in neutral code, over the functions declared here; a back end
-// defines these functions, the two records below, and private helpers of its
+// defines these functions, the two records named in values.h, and private helpers of its
 // own, and nothing else. Private to the platform layer.
 //
 // Adding a back end:
@@ -15,7 +15,7 @@
 // Adding a control kind:
 //   1. A TControlKind value (layout.h) and a class in controls.h, whose
 //      members, in controls.cpp, call only functions of this page.
-//   2. Its case in NewControl (form.cpp): the one switch over the kinds.
+//   2. Its case in TForm::AddControl (form.cpp): the one switch over the kinds.
 //   3. Its Create function below, defined in every back end, with any
 //      reading its class needs beyond the shared ones.
 #pragma once
