@@ -170,12 +170,14 @@ def windows_section(windows):
         "the same system libraries as the yardstick (and advapi32, which the stack protector "
         "seeds from). The live-region event after each roll, which is cheap, is raised always.",
         "",
-        "The goal, at most 1.05 in time, is not reached. On 2026-12-15 the time ratio moved "
-        "between runs from 1.03 to 1.17 on this machine, with the memory ratio steady near 1.02; "
-        "the difference in time left is the class library's own start: a second top-level "
-        "window (the application's window, which carries the task-bar button, as the class "
-        "library the window was designed on has it), the statically linked C++ runtime's "
-        "start-up, and the icon. Memory is within the goal.",
+        "Memory is within the goal. Time is not shown to be: under Wine on this machine the "
+        "medians move from run to run far more than the programs differ. On 2026-12-15, runs of "
+        "15 to 25 rounds gave time ratios from 0.91 to 1.17, the yardstick itself anywhere from "
+        "76 to 183 ms, while the memory ratio stayed between 1.016 and 1.025. What Ludoria does "
+        "beyond the yardstick is its design: a second top-level window (the application's "
+        "window, which carries the task-bar button), a second window class, the icon, and the "
+        "statically linked C++ runtime's start-up. A raw program with the same second window "
+        "measured within the same spread.",
         "",
     ]
     return lines
@@ -331,7 +333,7 @@ def main():
     endurance = json_of([os.path.join(bench, "endurance", "endurance"),
                          "300" if args.quick else "10000"], platforms["offscreen"])
     home.cleanup()
-    windows = [windows_start.measure(os.path.abspath(build), 3 if args.quick else 25) for build in args.windows]
+    windows = [windows_start.measure(os.path.abspath(build), 3 if args.quick else 41) for build in args.windows]
 
     for platform_name, samples in results.items():
         for name in PROGRAMS:

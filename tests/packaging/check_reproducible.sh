@@ -32,7 +32,7 @@ differ=()
 for artifact in build/app/ludoria build/ludoria_1.0.0.0_amd64.deb build-win-i686/app/ludoria.exe \
     build-win-i686/Ludoria-1.0.0.0-win32.zip build-win-i686/Ludoria-1.0.0.0-win32.msi; do
   if cmp -s "$first/$artifact" "$second/$artifact"; then
-    echo "same: $(sha256sum "$first/$artifact" | cut -c1-16)  $artifact"
+    echo "same: $(sha256sum "$first/$artifact" | cut -d" " -f1)  $artifact"
   else
     echo "DIFFERS: $artifact" >&2
     differ+=("$artifact")
