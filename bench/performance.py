@@ -170,14 +170,14 @@ def windows_section(windows):
         "the same system libraries as the yardstick (and advapi32, which the stack protector "
         "seeds from). The live-region event after each roll, which is cheap, is raised always.",
         "",
-        "Memory is within the goal. Time is not shown to be: under Wine on this machine the "
-        "medians move from run to run far more than the programs differ. On 2026-12-15, runs of "
-        "15 to 25 rounds gave time ratios from 0.91 to 1.17, the yardstick itself anywhere from "
-        "76 to 183 ms, while the memory ratio stayed between 1.016 and 1.025. What Ludoria does "
-        "beyond the yardstick is its design: a second top-level window (the application's "
-        "window, which carries the task-bar button), a second window class, the icon, and the "
-        "statically linked C++ runtime's start-up. A raw program with the same second window "
-        "measured within the same spread.",
+        "Memory is within the goal; time is not. On 2026-12-15 most runs of 25 to 41 rounds gave "
+        "time ratios from 1.10 to 1.21 (a first quiet run 1.03, one short run 0.91), while the "
+        "yardstick itself took anywhere from 76 to 196 ms from one run to the next, and the "
+        "memory ratio stayed between 1.015 and 1.025. What Ludoria does beyond the yardstick is "
+        "its design: a second top-level window (the application's window, which carries the "
+        "task-bar button), a second window class, the icon, and the statically linked C++ "
+        "runtime's start-up; a raw program given the same second window measured inside the "
+        "same spread, so the part of each is not yet known.",
         "",
     ]
     return lines
