@@ -30,6 +30,15 @@ std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max_ch
   return text.substr(0, at);
 }
 
+std::string_view FirstCharacters(std::string_view utf8, std::size_t max_chars) {
+  std::size_t at = 0;
+  for (std::size_t taken = 0; at < utf8.size() && taken < max_chars; ++taken) {
+    do ++at;
+    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80);  // continuation bytes
+  }
+  return utf8.substr(0, at);
+}
+
 TFittedEdit FitEdit(std::u16string_view before, std::u16string_view after, std::size_t max_chars) {
   // The shared front and back, never splitting a pair at either cut.
   std::size_t front = 0;

@@ -14,6 +14,10 @@ std::size_t CharacterCount(std::u16string_view text);
 // The first max_chars characters of text, never ending inside a pair.
 std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max_chars);
 
+// The same of UTF-8 text, where a character is a code point (what a pair
+// encodes): never ending inside one.
+std::string_view FirstCharacters(std::string_view utf8, std::size_t max_chars);
+
 struct TFittedEdit {
   std::u16string text;
   std::size_t caret = 0;  // in UTF-16 units, after what was kept of the insertion

@@ -22,17 +22,6 @@ void RunClickHandler(const TNotifyEvent& handler, TObject* sender) {
   }
 }
 
-// The first max_chars characters of UTF-8 text, a character being a code
-// point, as a field counts them (a UTF-16 pair is one code point).
-std::string FirstUtf8Characters(const std::string& text, int max_chars) {
-  std::size_t at = 0;
-  for (int taken = 0; at < text.size() && taken < max_chars; ++taken) {
-    do ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-  }
-  return text.substr(0, at);
-}
-
 }  // namespace
 
 bool TControl::Visible() const { return backend::ControlVisible(*this); }
@@ -47,7 +36,7 @@ void TLabel::SetCaption(const std::string& caption) {
 
 std::string TEdit::Text() const { return backend::ControlText(*this); }
 void TEdit::SetText(const std::string& text) {
-  backend::SetControlText(*this, max_length_ > 0 ? FirstUtf8Characters(text, max_length_) : text);
+  backend::SetControlText(*this, max_length_ > 0 ? std::string(FirstCharacters(text, max_length_)) : text);
 }
 
 std::string TButtonControl::Caption() const { return backend::ControlText(*this); }

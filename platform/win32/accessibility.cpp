@@ -46,7 +46,9 @@ const Ole* OleOnce() {
         !ole.lresult_from_object || !ole.sys_alloc_string_len) {
       return nullptr;
     }
-    if (FAILED(ole.co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED))) return nullptr;
+    // Started already in another apartment model still serves.
+    const HRESULT started = ole.co_initialize_ex(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(started) && started != RPC_E_CHANGED_MODE) return nullptr;
     return &ole;
   }();
   return loaded;

@@ -24,27 +24,27 @@ SIZE CaptionSize(HWND control, HFONT font, const std::wstring& caption, bool che
   return size;
 }
 
-int CALLBACK NoteRaster(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) {
-  if (type & RASTER_FONTTYPE) *reinterpret_cast<bool*>(found) = true;
+struct FaceQuery {
+  bool bitmap;  // a bitmap font of the face (only a few fixed sizes), or a scalable one
+  bool found = false;
+};
+
+int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM query) {
+  auto& asked = *reinterpret_cast<FaceQuery*>(query);
+  if (((type & RASTER_FONTTYPE) != 0) == asked.bitmap) asked.found = true;
   return 1;
 }
 
-int CALLBACK NoteScalable(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) {
-  if (!(type & RASTER_FONTTYPE)) *reinterpret_cast<bool*>(found) = true;
-  return 1;
-}
-
-// Whether the system has a face of that name, and whether one of its fonts is
-// a bitmap (which has only a few fixed sizes).
-bool HasFace(const std::wstring& face, FONTENUMPROCW note) {
+// Whether the system has a bitmap, or else a scalable, font of that face.
+bool HasFace(const std::wstring& face, bool bitmap) {
   LOGFONTW wanted{};
   wanted.lfCharSet = DEFAULT_CHARSET;
   face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
   HDC screen = GetDC(nullptr);
-  bool found = false;
-  EnumFontFamiliesExW(screen, &wanted, note, reinterpret_cast<LPARAM>(&found), 0);
+  FaceQuery query{bitmap};
+  EnumFontFamiliesExW(screen, &wanted, NoteFont, reinterpret_cast<LPARAM>(&query), 0);
   ReleaseDC(nullptr, screen);
-  return found;
+  return query.found;
 }
 
 // The design's face at the design's density. At any other, a bitmap face
@@ -55,9 +55,8 @@ bool HasFace(const std::wstring& face, FONTENUMPROCW note) {
 // which Windows has and Wine maps to Liberation Sans. (Wine's own outline
 // MS Sans Serif and Tahoma run a tenth wider.)
 std::wstring FaceAt(const std::wstring& design, int pixels_per_inch) {
-  if (pixels_per_inch == kDesignPixelsPerInch || !HasFace(design, NoteRaster)) return design;
-  static const std::wstring scalable =
-      HasFace(L"Microsoft Sans Serif", NoteScalable) ? L"Microsoft Sans Serif" : L"Arial";
+  if (pixels_per_inch == kDesignPixelsPerInch || !HasFace(design, true)) return design;
+  static const std::wstring scalable = HasFace(L"Microsoft Sans Serif", false) ? L"Microsoft Sans Serif" : L"Arial";
   return scalable;
 }
 

@@ -17,6 +17,12 @@ TEST(CharacterLimit, CountsAPairOnceAndALoneHalfOnce) {
   EXPECT_EQ(CharacterCount(u"ab\xD83D"), 3u);
   EXPECT_EQ(FirstCharacters(kGrin + kGrin + kGrin, 2), kGrin + kGrin);
   EXPECT_EQ(FirstCharacters(u"12345", 3), u"123");
+  // UTF-8: the same characters, whatever their length in bytes.
+  const std::string grin = "\xF0\x9F\x98\x80", e_acute = "\xC3\xA9";
+  EXPECT_EQ(FirstCharacters(std::string_view(grin + grin + grin + grin), 3), grin + grin + grin);
+  EXPECT_EQ(FirstCharacters(std::string_view(e_acute + "ab" + e_acute), 3), e_acute + "ab");
+  EXPECT_EQ(FirstCharacters(std::string_view("12345"), 3), "123");
+  EXPECT_EQ(FirstCharacters(std::string_view("12"), 3), "12");
 }
 
 struct EditCase {
