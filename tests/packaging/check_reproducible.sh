@@ -9,20 +9,33 @@ cd "$(dirname "$0")/../.."
 deadline() { timeout --kill-after=30 "$@"; }
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 jobs=$(nproc)
-scratch=$(mktemp -d)
+# Inside this checkout's build area, as every other build of the test run.
+scratch=$(pwd -P)/build-reproducible
+rm -rf "$scratch" && mkdir -p "$scratch"
 trap 'rm -rf "$scratch"' EXIT
 
+# Each step's output goes to the build's log; a step that fails prints its
+# command and the log's end, so that a failure says what it was.
+run() {
+  if ! deadline "$@" >>"$log" 2>&1; then
+    echo "FAILED in $(pwd): $*" >&2
+    tail -n 60 "$log" >&2
+    exit 1
+  fi
+}
+
 build_all() {
-  git clone -q --no-hardlinks . "$1"
+  log=$scratch/$(basename "$1").log
+  run 300 git clone -q --no-hardlinks . "$1"
   cd "$1"
-  deadline 600 cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF >/dev/null
-  deadline 1800 cmake --build build -j "$jobs" >/dev/null
-  (cd build && deadline 300 cpack -G DEB >/dev/null)
-  deadline 600 cmake -S . -B build-win-i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF >/dev/null
-  deadline 1800 cmake --build build-win-i686 -j "$jobs" >/dev/null
-  (cd build-win-i686 && deadline 300 cpack -G ZIP >/dev/null)
-  deadline 300 cmake --build build-win-i686 --target msi >/dev/null
+  run 600 cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
+  run 1800 cmake --build build -j "$jobs"
+  (cd build && run 300 cpack -G DEB)
+  run 600 cmake -S . -B build-win-i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
+  run 1800 cmake --build build-win-i686 -j "$jobs"
+  (cd build-win-i686 && run 300 cpack -G ZIP)
+  run 300 cmake --build build-win-i686 --target msi
 }
 
 first=$scratch/a second=$scratch/another-folder/ludoria-again
