@@ -50,7 +50,7 @@ class Wine:
         for folder in xdg.values():
             os.makedirs(folder, exist_ok=True)
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEARCH=arch, WINEDEBUG="-all", HOME=home, **xdg,
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", DISPLAY=display.name)
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d", DISPLAY=display.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         # Whatever an earlier run left in this prefix goes first: its windows
         # would answer the probe.
