@@ -7,9 +7,6 @@
 namespace ludoria::win32 {
 namespace {
 
-// Kept as a window property of the control, beside the procedure it replaces.
-constexpr wchar_t kProperty[] = L"LudoriaControl";
-
 LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
   ControlRecord* record = FindRecord(control);
   const WNDPROC native = record->native;
@@ -26,7 +23,7 @@ LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM l
       break;
     case WM_NCDESTROY:
       SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
-      RemovePropW(control, kProperty);
+      SetWindowLongPtrW(control, GWLP_USERDATA, 0);
       delete record;
       break;
     default:
@@ -37,12 +34,17 @@ LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM l
 
 }  // namespace
 
-ControlRecord* FindRecord(HWND control) { return static_cast<ControlRecord*>(GetPropW(control, kProperty)); }
+// Kept in the control's user data, which the standard controls leave to the
+// program: read in the process, where a window property is a round trip to
+// the window system (Wine's server) at every message.
+ControlRecord* FindRecord(HWND control) {
+  return reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+}
 
 ControlRecord& RecordOf(HWND control) {
   if (ControlRecord* record = FindRecord(control)) return *record;
   auto* record = new ControlRecord;
-  SetPropW(control, kProperty, record);
+  SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));  // before any message comes
   record->native = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
   return *record;

@@ -39,6 +39,8 @@ struct ControlRecord {
 
 // The control's record, made and its window subclassed on first use; it
 // lives until the window is destroyed.
+// control is one of the program's own control windows: another window's
+// user data is its own business.
 ControlRecord& RecordOf(HWND control);
 ControlRecord* FindRecord(HWND control);
 

@@ -21,7 +21,8 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       // accelerator's command to its item. IDOK from Enter, among others,
       // is nothing.
       if (lparam != 0) {
-        Notify(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+        // Only the form's own controls: anyone may send a form WM_COMMAND.
+        if (IsChild(window, reinterpret_cast<HWND>(lparam))) Notify(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
       } else if (state) {
         const auto item = state->menu_commands.find(LOWORD(wparam));
         if (item != state->menu_commands.end()) item->second->Clicked();

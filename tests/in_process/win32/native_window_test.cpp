@@ -105,6 +105,25 @@ TEST(WindowProcedure, EnterInAFieldSendsIdOkAndRollsNothing) {
   EXPECT_EQ(form->lblTotal->Caption(), "");
 }
 
+// Any window may send the form a notification naming any other window; one
+// that is not the form's own control, its user data set to anything, is
+// nothing to the form.
+TEST(WindowProcedure, ANotificationFromAnotherWindowIsIgnored) {
+  const auto form = CreateMainWindow(1);
+  int clicks = 0;
+  form->btnRoll->OnClick = [&clicks](TObject*) { ++clicks; };
+  const HWND stranger = CreateWindowExW(0, L"BUTTON", L"Roll", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(stranger, nullptr);
+  SetWindowLongPtrW(stranger, GWLP_USERDATA, 0x5A5A5A5);  // not a record: read as one, it would crash
+  SendMessageW(form->NativeHandle()->window, WM_COMMAND,
+               MAKEWPARAM(form->btnRoll->NativeHandle()->id, BN_CLICKED), reinterpret_cast<LPARAM>(stranger));
+  EXPECT_EQ(clicks, 0);
+  DestroyWindow(stranger);
+  form->btnRoll->Click();  // and the form's own still works
+  EXPECT_EQ(clicks, 1);
+}
+
 // Keys typed into a field as Windows delivers them; then its text and caret.
 struct Typed {
   std::wstring text;
