@@ -94,14 +94,22 @@ HFONT CreateScaledFont(const TFont& design, FormState& state) {
 void Place(HWND control, const TControlLayout& design, FormState& state) {
   const int ppi = state.pixels_per_inch;
   HFONT font = design.Font ? CreateScaledFont(*design.Font, state) : state.font;
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  // Redrawn only where it shows: while the form is built, nothing does yet.
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(control));
   TRect at = ScaleToDensity(design.Bounds, ppi);
   if (design.AutoSize) {  // the design sized captions to its font; a substitute may need more
     const SIZE needed = CaptionSize(control, font, Wide(design.Caption), design.Kind == TControlKind::CheckBox, ppi);
     at.Width = std::max<int>(at.Width, needed.cx);
     at.Height = std::max<int>(at.Height, needed.cy);
   }
-  SetWindowPos(control, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Each move is a round trip to the window system (Wine's server): made
+  // only where the control is not already there.
+  RECT now;
+  GetWindowRect(control, &now);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&now), 2);
+  if (TRect{now.left, now.top, now.right - now.left, now.bottom - now.top} != at) {
+    SetWindowPos(control, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   const auto known = std::ranges::find(state.placed, control, &PlacedControl::control);
   if (known == state.placed.end()) state.placed.push_back({control, design});
 }
