@@ -170,14 +170,25 @@ def windows_section(windows):
         "the same system libraries as the yardstick (and advapi32, which the stack protector "
         "seeds from). The live-region event after each roll, which is cheap, is raised always.",
         "",
-        "Memory is within the goal; time is not. On 2026-12-15 most runs of 25 to 41 rounds gave "
-        "time ratios from 1.10 to 1.21 (a first quiet run 1.03, one short run 0.91), while the "
-        "yardstick itself took anywhere from 76 to 196 ms from one run to the next, and the "
-        "memory ratio stayed between 1.015 and 1.025. What Ludoria does beyond the yardstick is "
-        "its design: a second top-level window (the application's window, which carries the "
-        "task-bar button), a second window class, the icon, and the statically linked C++ "
-        "runtime's start-up; a raw program given the same second window measured inside the "
-        "same spread, so the part of each is not yet known.",
+        "Memory is within the goal; time is not. On 2026-12-15, before the two fixes below, most "
+        "runs of 25 to 41 rounds gave time ratios from 1.10 to 1.21; after them, 1.08 to 1.14. The "
+        "yardstick itself took anywhere from 76 to 211 ms from one run to the next, and the memory "
+        "ratio stayed between 1.010 and 1.025.",
+        "",
+        "Where the difference goes, measured once inside both programs (a scratch build writing "
+        "QueryPerformanceCounter stamps to a file once its window is about to show; 41 rounds, "
+        "medians, 32-bit): from its entry to showing its window, Ludoria took 58.5 ms and the "
+        "yardstick 39.3. Both pay about 26 ms for their first top-level window and 12.5 ms for "
+        "their nine controls. Ludoria's 19 ms more are its design: the icon, 3.5 ms (Wine derives "
+        "the small one from it when the class is registered); the form as a second top-level "
+        "window after the application's window, which carries the task-bar button, 4.4 ms; the "
+        "check box's caption measured to size it, which is the font's first use, 3.3 ms; the "
+        "window order that Tab and screen readers follow, with the menu's items, 3.3 ms; the menu "
+        "bar, set once its items are made, 1.9 ms; the controls' records, 0.7 ms. Two costs found this way are gone: each "
+        "control's record was a window property, which Wine reads from its server at every "
+        "message, and each control was placed twice and redrawn while hidden; together about "
+        "4 ms. The rest of the difference (about 9 ms of 28 in that run) lies before the "
+        "program's entry and after it shows its window.",
         "",
     ]
     return lines
