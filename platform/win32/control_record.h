@@ -38,9 +38,9 @@ struct ControlRecord {
 };
 
 // The control's record, made and its window subclassed on first use; it
-// lives until the window is destroyed.
-// control is one of the program's own control windows: another window's
-// user data is its own business.
+// lives until the window is destroyed. It is kept in the control's user data,
+// so control must be one of the program's own control windows: another
+// window's user data is that window's business.
 ControlRecord& RecordOf(HWND control);
 ControlRecord* FindRecord(HWND control);
 

@@ -25,7 +25,8 @@ THandle Created(TForm& form, const TControlLayout& item, const wchar_t* window_c
   win32::FormState& state = *win32::StateOf(form.NativeHandle()->window);
   const UINT id = state.next_command++;
   style |= WS_CHILD | (item.Visible ? WS_VISIBLE : 0);
-  const TRect at = ScaleToDensity(item.Bounds, state.pixels_per_inch);  // where Place leaves it, mostly
+  // At its place at the form's density: Place then moves it only to fit a caption.
+  const TRect at = ScaleToDensity(item.Bounds, state.pixels_per_inch);
   HWND control = CreateWindowExW(ex_style, window_class, win32::Wide(item.Caption).c_str(), style, at.Left,
                                  at.Top, at.Width, at.Height, form.NativeHandle()->window,
                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleW(nullptr),

@@ -22,7 +22,8 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       // is nothing.
       if (lparam != 0) {
         // Only the form's own controls: anyone may send a form WM_COMMAND.
-        if (IsChild(window, reinterpret_cast<HWND>(lparam))) Notify(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+        const HWND control = reinterpret_cast<HWND>(lparam);
+        if (IsChild(window, control)) Notify(control, HIWORD(wparam));
       } else if (state) {
         const auto item = state->menu_commands.find(LOWORD(wparam));
         if (item != state->menu_commands.end()) item->second->Clicked();
