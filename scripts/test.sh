@@ -53,9 +53,7 @@ deadline 3600 bash tests/packaging/check_reproducible.sh
 
 step "Benchmarks, once in quick mode, to prove they run (no thresholds)"
 deadline 300 build/bench/roll_benchmark --benchmark_min_time=0.01
-windows_build=build-win-x86_64  # the Windows build the tests ran: the 32-bit one where the host runs it
-bash scripts/host-runs-i386.sh && windows_build=build-win-i686
-deadline 900 /usr/bin/python3 bench/performance.py build --quick --windows "$windows_build"
+deadline 900 /usr/bin/python3 bench/performance.py build --quick --windows "$(bash tests/windows/tested-build.sh)"
 
 step "Nothing written into the home folder"
 checkout=$(pwd -P)

@@ -20,8 +20,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The Windows build that the tests run: the 32-bit one where the host runs it.
-WIN_BUILD = ("build-win-i686" if subprocess.run(["bash", os.path.join(ROOT, "scripts", "host-runs-i386.sh")],
-                                                 timeout=60).returncode == 0 else "build-win-x86_64")
+WIN_BUILD = subprocess.run(["bash", os.path.join(ROOT, "tests", "windows", "tested-build.sh")], check=True,
+                           capture_output=True, text=True, timeout=60).stdout.strip()
 WINE_SCRIPTS = "tests/windows"
 
 # Each suite: what to rebuild, then what to run; all with deadlines.

@@ -3,7 +3,7 @@
 # 32-bit program (the deliverable) is built, zipped, packed into an installer
 # and inspected, and the installer is installed, upgraded and removed under
 # Wine. Then the engine, window and end-to-end tests run under Wine:
-# - where this host runs 32-bit code (scripts/host-runs-i386.sh), on the
+# - where this host runs 32-bit code (tests/windows/tested-build.sh), on the
 #   32-bit build, and end to end on the ludoria.exe taken out of the zip;
 # - where its kernel refuses 32-bit code, on the x86-64 build of the same
 #   sources, with one line saying so.
@@ -15,11 +15,11 @@ jobs=$(nproc)
 deadline() { timeout --kill-after=30 "$@"; }
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 
-if bash scripts/host-runs-i386.sh; then
-  tested=i686
+build=$(bash tests/windows/tested-build.sh)
+tested=${build#build-win-}
+if [ "$tested" = i686 ]; then
   [ -x /usr/lib/wine/wine ] || { echo "this host runs 32-bit code, but 32-bit Wine (wine32:i386) is missing" >&2; exit 1; }
 else
-  tested=x86_64
   echo "This host's kernel runs no 32-bit code: the x86-64 build of the same sources stands in for the 32-bit program under Wine."
 fi
 
@@ -52,7 +52,6 @@ deadline 120 /usr/bin/python3 tests/packaging/check_windows_hardening.py x86_64-
   build-win-x86_64/app/ludoria.exe build-win-x86_64/app/ludoria.exe
 deadline 900 /usr/bin/python3 tests/windows/test_msi.py build-win-i686
 
-build=build-win-$tested
 echo "--- engine and window tests under Wine ($build)"
 deadline 1800 /usr/bin/python3 tests/windows/wine.py "$build/wineprefix" \
   "$build/engine/engine_tests.exe" "$build/tests/in_process/dice_form_test.exe"
