@@ -60,7 +60,6 @@ class StderrHold {
     std::string text;
     if (saved_ < 0) return text;
     std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
     char buffer[4096];
     for (off_t at = 0;;) {
       const ssize_t got = pread(held_, buffer, sizeof buffer, at);

@@ -73,12 +73,7 @@ THandle CreateButton(TForm& form, const TControlLayout& item, TButton& button) {
 bool ControlVisible(const TControl& control) { return (GetWindowLongW(Window(control), GWL_STYLE) & WS_VISIBLE) != 0; }
 void SetControlVisible(TControl& control, bool visible) { ShowWindow(Window(control), visible ? SW_SHOW : SW_HIDE); }
 
-TRect ControlBounds(const TControl& control) {
-  RECT at;
-  GetWindowRect(Window(control), &at);
-  MapWindowPoints(HWND_DESKTOP, GetParent(Window(control)), reinterpret_cast<POINT*>(&at), 2);
-  return {at.left, at.top, at.right - at.left, at.bottom - at.top};
-}
+TRect ControlBounds(const TControl& control) { return win32::BoundsInParent(Window(control)); }
 
 bool HasFocus(const TControl& control) { return Window(control) == GetFocus(); }
 

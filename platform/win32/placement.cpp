@@ -82,6 +82,13 @@ int PixelsPerInchOf(HWND window) {
   return dpi > 0 ? dpi : kDesignPixelsPerInch;
 }
 
+TRect BoundsInParent(HWND control) {
+  RECT at;
+  GetWindowRect(control, &at);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&at), 2);
+  return {at.left, at.top, at.right - at.left, at.bottom - at.top};
+}
+
 HFONT CreateScaledFont(const TFont& design, FormState& state) {
   const TFont font = ScaleToDensity(design, state.pixels_per_inch);
   HFONT handle = CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -104,10 +111,7 @@ void Place(HWND control, const TControlLayout& design, FormState& state) {
   }
   // Each move is a round trip to the window system (Wine's server): made
   // only where the control is not already there.
-  RECT now;
-  GetWindowRect(control, &now);
-  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&now), 2);
-  if (TRect{now.left, now.top, now.right - now.left, now.bottom - now.top} != at) {
+  if (BoundsInParent(control) != at) {
     SetWindowPos(control, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const auto known = std::ranges::find(state.placed, control, &PlacedControl::control);

@@ -11,6 +11,9 @@ namespace ludoria::win32 {
 // 1607 and later), else the system's; window may be null.
 int PixelsPerInchOf(HWND window);
 
+// Where control is in its parent's client area.
+TRect BoundsInParent(HWND control);
+
 // A font of the design at the form's density, released with the form.
 HFONT CreateScaledFont(const TFont& design, FormState& state);
 
