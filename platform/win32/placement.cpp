@@ -24,17 +24,6 @@ SIZE CaptionSize(HWND control, HFONT font, const std::wstring& caption, bool che
   return size;
 }
 
-struct FaceQuery {
-  bool bitmap;  // a bitmap font of the face (only a few fixed sizes), or a scalable one
-  bool found = false;
-};
-
-int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM query) {
-  auto& asked = *reinterpret_cast<FaceQuery*>(query);
-  if (((type & RASTER_FONTTYPE) != 0) == asked.bitmap) asked.found = true;
-  return 1;
-}
-
 // Whether the system has a bitmap, or else a scalable, font of that face.
 bool HasFace(const std::wstring& face, bool bitmap) {
   LOGFONTW wanted{};
@@ -66,6 +55,12 @@ Function Exported(const char* name) {
 }
 
 }  // namespace
+
+int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM query) {
+  auto& asked = *reinterpret_cast<FaceQuery*>(query);
+  if (((type & RASTER_FONTTYPE) != 0) == asked.bitmap) asked.found = true;
+  return 1;
+}
 
 int PixelsPerInchOf(HWND window) {
   using PerWindow = UINT(WINAPI*)(HWND);

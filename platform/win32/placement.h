@@ -7,6 +7,16 @@
 
 namespace ludoria::win32 {
 
+// A font enumeration's question: has the face a bitmap font (only a few
+// fixed sizes), or else a scalable one? NoteFont, its callback, notes each
+// font of the kind asked for and always asks for the next, since a face
+// lists its bitmap and outline fonts in any order.
+struct FaceQuery {
+  bool bitmap;
+  bool found = false;
+};
+int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM query);
+
 // The density of window where the system tells it per window (Windows 10
 // 1607 and later), else the system's; window may be null.
 int PixelsPerInchOf(HWND window);

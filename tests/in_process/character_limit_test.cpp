@@ -25,6 +25,21 @@ TEST(CharacterLimit, CountsAPairOnceAndALoneHalfOnce) {
   EXPECT_EQ(FirstCharacters(std::string_view("12"), 3), "12");
 }
 
+// UTF-8 cut where the kept text ends in a character of each length, at the
+// end of the text and before more: the last character is kept whole.
+TEST(CharacterLimit, AUtf8CutKeepsACharacterOfEveryLengthWholeAtItsEnd) {
+  const std::string characters[] = {"7", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  for (const std::string& last : characters) {
+    SCOPED_TRACE(last.size());
+    const std::string kept = "12" + last;
+    EXPECT_EQ(FirstCharacters(std::string_view(kept), 3), kept);
+    EXPECT_EQ(FirstCharacters(std::string_view(kept + "4"), 3), kept);
+    EXPECT_EQ(FirstCharacters(std::string_view(kept + last), 3), kept);
+    EXPECT_EQ(FirstCharacters(std::string_view(last), 1), last);
+    EXPECT_EQ(FirstCharacters(std::string_view(last), 0), "");
+  }
+}
+
 struct EditCase {
   std::u16string before, after;
   std::u16string text;

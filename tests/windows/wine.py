@@ -33,10 +33,34 @@ def arch_of(exe):
     return {0x14C: "win32", 0x8664: "win64"}[machine]
 
 
+def emulated():
+    """Whether 32-bit programs run here only through qemu (i386/run-emulated.sh)."""
+    return os.environ.get("LUDORIA_I386") == "emulated"
+
+
+def wow64_ready(prefix):
+    """Whether a 64-bit prefix can run 32-bit programs: its 32-bit system
+    folder is filled only where wineboot could run 32-bit code."""
+    return os.path.exists(os.path.join(prefix, "drive_c", "windows", "syswow64", "kernel32.dll"))
+
+
+def how_it_runs(exe):
+    """What the log says of a program: its bits, and whether emulated."""
+    if arch_of(exe) == "win64":
+        return "64-bit, native"
+    return "32-bit, emulated by qemu-i386 in a 64-bit prefix" if emulated() else "32-bit, native"
+
+
 class Wine:
     def __init__(self, prefix, display, arch="win64", fresh=False):
-        """fresh: the prefix is emptied first, so that nothing of an earlier run counts."""
+        """fresh: the prefix is emptied first, so that nothing of an earlier run counts.
+        Under emulation a 32-bit program runs in a 64-bit prefix, through Wine's
+        WoW64: it alone is emulated, while Wine's server and services, the probe
+        and the driver run natively."""
         prefix = os.path.abspath(prefix)
+        if arch == "win32" and emulated():
+            arch = "win64"
+            fresh = fresh or (os.path.exists(os.path.join(prefix, "system.reg")) and not wow64_ready(prefix))
         self.loader = LOADERS[arch]
         home = prefix + "-home"  # Wine's idea of the user's home, beside the prefix
         if fresh:
@@ -93,6 +117,24 @@ class Wine:
         subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60)
 
 
+PANEL_HEIGHT = 40
+
+
+def reserve_panel(display):
+    """As a desktop's panel does: the bottom of the screen is left out of the
+    work area (_NET_WORKAREA, which Wine reads for the monitor's work area),
+    so that the tests tell the work area from the whole monitor."""
+    from Xlib import Xatom, display as xdisplay
+    x = xdisplay.Display(display.name)
+    try:
+        screen = x.screen()
+        x.screen().root.change_property(x.intern_atom("_NET_WORKAREA"), Xatom.CARDINAL, 32,
+                                        [0, 0, screen.width_in_pixels, screen.height_in_pixels - PANEL_HEIGHT])
+        x.sync()
+    finally:
+        x.close()
+
+
 def main():
     """Usage: wine.py PREFIX PROGRAM.exe...  runs each, fails if any fails;
     wine.py PREFIX --densities 96,120,144 PROGRAM.exe  runs it at each density
@@ -105,6 +147,7 @@ def main():
     if len(arches) != 1:
         sys.exit(f"one prefix runs programs of one architecture, not {sorted(arches)}")
     display = Xvfb()
+    reserve_panel(display)
     failed = []
     try:
         wine = Wine(prefix, display, arches.pop())
@@ -112,7 +155,7 @@ def main():
             for command, ppi in runs:
                 if ppi:
                     wine.set_pixels_per_inch(ppi)
-                print(f"--- {' '.join(command)} under Wine", flush=True)
+                print(f"--- {' '.join(command)} under Wine, {how_it_runs(command[0])}", flush=True)
                 result = wine.run(command, timeout=600)
                 if result.returncode != 0:
                     failed.append(f"{' '.join(command)} (status {result.returncode})")

@@ -1,6 +1,7 @@
 // The window at the display's density, in process: run under Wine once per
 // density, with that density set in the prefix, as density_test.exe PPI.
 // Sizes, places and fonts are the 96-pixels-per-inch design scaled by PPI / 96.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "expected_layout.h"
 #include "form_fixture.h"
 #include "handle.h"
+#include "form_class.h"
 #include "placement.h"
 
 namespace ludoria::testing {
@@ -112,6 +114,9 @@ TEST(Density, TheWindowAndEveryControlAreScaled) {
   // moved up just enough (1024 x 768 at 192 pixels per inch, say).
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  // The test's screen has a panel (tests/windows/wine.py), so that keeping to
+  // the whole monitor instead of its work area shows.
+  ASSERT_LT(work.bottom, GetSystemMetrics(SM_CYSCREEN)) << "no panel: the work area is the whole screen";
   EXPECT_EQ(outer.Left, design.Left) << "the designed left: it fits across";
   EXPECT_EQ(outer.Top, design.Top + outer.Height <= work.bottom ? design.Top : work.bottom - outer.Height);
   EXPECT_LE(outer.Top + outer.Height, work.bottom) << "the bottom, Roll with it, on the screen";
@@ -141,6 +146,42 @@ TEST(Density, AChangeOfDensityRescalesAndTakesTheSuggestedBounds) {
                reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(form->BoundsRect(), (TRect{100, 50, width, height}));
   ExpectScaledTo(*form, other);
+}
+
+// Moved between densities again and again, as a window dragged across
+// monitors is: each control stays placed once, at the last density, and
+// every font made for an earlier density is released while none in use is.
+TEST(Density, RepeatedChangesPlaceEachControlOnceAndReleaseTheFontsBefore) {
+  const auto form = CreateMainWindow(1);
+  const HWND window = form->NativeHandle()->window;
+  win32::FormState* state = win32::StateOf(window);
+  ASSERT_NE(state, nullptr);
+  const std::size_t placed = state->placed.size();
+  EXPECT_EQ(placed, Expected().controls.size());
+  for (const int ppi : {120, 144, 192, 120, 96, 144, expected_ppi}) {
+    SCOPED_TRACE(ppi);
+    const std::vector<HFONT> before = state->fonts;
+    win32::ChangeDensity(window, ppi, nullptr);
+    EXPECT_EQ(state->placed.size(), placed);
+    for (const HFONT font : before) {
+      if (std::find(state->fonts.begin(), state->fonts.end(), font) == state->fonts.end()) {
+        EXPECT_EQ(GetObjectType(font), 0u) << "a font of the density before is still there";
+      }
+    }
+    for (const HFONT font : state->fonts) EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+    for (const ExpectedControl& d : Expected().controls) {
+      SCOPED_TRACE(d.name);
+      const TControl* control = form->Find<TControl>(d.name);
+      const TRect at = control->BoundsRect();
+      const TRect scaled = ScaleToDensity(d.bounds, ppi);
+      EXPECT_NEAR(at.Left, scaled.Left, 2);
+      EXPECT_NEAR(at.Top, scaled.Top, 2);
+      const auto font = reinterpret_cast<HFONT>(SendMessageW(control->NativeHandle()->window, WM_GETFONT, 0, 0));
+      EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "its font is in use";
+    }
+    EXPECT_EQ(FontHeightOf(form->lblTotal), ScaleToDensity(-11, ppi));
+    EXPECT_EQ(FontHeightOf(form->Label3), ScaleToDensity(-24, ppi));
+  }
 }
 
 }  // namespace

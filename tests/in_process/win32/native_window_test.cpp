@@ -1,5 +1,7 @@
 // The Win32 window procedure: an exception escaping a handler never unwinds
 // through Windows; the application-wide handler shows it and the loop goes on.
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "expected_layout.h"
 #include "form_fixture.h"
 #include "handle.h"
+#include "placement.h"
 #include "text.h"
 
 #include <oleacc.h>  // after windows.h, as the back end includes it
@@ -160,6 +163,50 @@ TEST(EditLimit, AFourthCharacterIsCutAndTheCaretStaysAfterWhatWasKept) {
   EXPECT_EQ(between.caret_start, 2u);
 }
 
+// A program's script or a reader may ask a field its limit: the answer is in
+// characters, as it was set, not in the UTF-16 units the native field counts.
+TEST(EditLimit, EachFieldAnswersItsLimitInCharacters) {
+  const auto form = CreateMainWindow();
+  for (const TEdit* field : {form->edNumberOfSides, form->edNumberOfDice, form->edBonus}) {
+    SCOPED_TRACE(field->Name());
+    EXPECT_EQ(SendMessageW(field->NativeHandle()->window, EM_GETLIMITTEXT, 0, 0), 3);
+  }
+  const HWND sides = form->edNumberOfSides->NativeHandle()->window;
+  SendMessageW(sides, EM_SETLIMITTEXT, 2, 0);
+  EXPECT_EQ(SendMessageW(sides, EM_GETLIMITTEXT, 0, 0), 2);
+  EXPECT_EQ(TypeInto(sides, L"\U0001F600\U0001F600\U0001F600").text, L"\U0001F600\U0001F600");
+}
+
+// A face's fonts come in any order: a bitmap one listed after its outline
+// twin (and the other way round) is still found.
+TEST(Placement, AFaceIsFoundWhereverItsFontOfTheKindIsListed) {
+  constexpr DWORD bitmap = RASTER_FONTTYPE, outline = TRUETYPE_FONTTYPE;
+  struct Listing {
+    std::vector<DWORD> types;
+    bool has_bitmap, has_scalable;
+  };
+  const Listing listings[] = {
+      {{}, false, false},
+      {{bitmap}, true, false},
+      {{outline}, false, true},
+      {{outline, bitmap}, true, true},
+      {{bitmap, outline}, true, true},
+      {{outline, outline, outline, bitmap}, true, true},
+      {{bitmap, bitmap, outline}, true, true},
+      {{DEVICE_FONTTYPE, outline}, false, true},
+  };
+  for (const Listing& listing : listings) {
+    for (const bool wanted_bitmap : {true, false}) {
+      win32::FaceQuery query{wanted_bitmap};
+      for (const DWORD type : listing.types) {  // as EnumFontFamiliesExW calls back, until told to stop
+        if (win32::NoteFont(nullptr, nullptr, type, reinterpret_cast<LPARAM>(&query)) == 0) break;
+      }
+      EXPECT_EQ(query.found, wanted_bitmap ? listing.has_bitmap : listing.has_scalable)
+          << listing.types.size() << " fonts, asked for " << (wanted_bitmap ? "a bitmap" : "a scalable") << " one";
+    }
+  }
+}
+
 TEST(Accessibility, EachLabelComesRightBeforeItsFieldAndTabOrderHolds) {
   const auto form = CreateMainWindow();
   const auto window = [](const TComponent* c) { return c->NativeHandle()->window; };
@@ -209,6 +256,42 @@ TEST(Accessibility, FieldsAreNamedByTheirOwnLabelsWhereverTheStaticTextsLie) {
   EXPECT_EQ(AccessibleNameOf(window(form->edNumberOfSides)), L"Number of Sides:");
   EXPECT_EQ(AccessibleNameOf(window(form->edNumberOfDice)), L"Number of Dice:");
   EXPECT_EQ(AccessibleNameOf(window(form->edBonus)), L"Bonus");
+}
+
+// Only the client object is the program's own; asked for any other (the
+// caret's, a scroll bar's, the window's), a field answers as the system's
+// field does.
+TEST(Accessibility, OnlyTheClientObjectIsReplaced) {
+  const auto form = CreateMainWindow();
+  const HWND sides = form->edNumberOfSides->NativeHandle()->window;
+  const LRESULT client = SendMessageW(sides, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+  ASSERT_NE(client, 0) << "the client object is the program's";
+  IAccessible* taken = nullptr;  // not left behind
+  if (SUCCEEDED(ObjectFromLresult(client, __uuidof(IAccessible), 0, reinterpret_cast<void**>(&taken)))) {
+    taken->Release();
+  }
+  for (const LONG id : {OBJID_WINDOW, OBJID_CARET, OBJID_VSCROLL, OBJID_HSCROLL, OBJID_SYSMENU, OBJID_TITLEBAR,
+                        OBJID_CURSOR, OBJID_ALERT, OBJID_NATIVEOM, LONG{1}}) {
+    EXPECT_EQ(SendMessageW(sides, WM_GETOBJECT, 0, static_cast<LPARAM>(id)), 0) << "object id " << id;
+  }
+}
+
+// A program may have started COM multithreaded on the window's thread before
+// any reader asks: the fields are still named by their labels. In a process
+// of its own, since COM is started once a process.
+TEST(Accessibility, FieldsAreNamedWhereComAlreadyRunsMultithreaded) {
+  EXPECT_EXIT(
+      {
+        const HRESULT started = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        const auto form = CreateMainWindow();
+        const bool named = SUCCEEDED(started) &&
+                           AccessibleNameOf(form->edNumberOfSides->NativeHandle()->window) == L"Number of Sides:" &&
+                           AccessibleNameOf(form->edNumberOfDice->NativeHandle()->window) == L"Number of Dice:" &&
+                           AccessibleNameOf(form->edBonus->NativeHandle()->window) == L"Bonus";
+        if (!named) std::fputs("the fields are not named by their labels\n", stderr);
+        std::exit(named ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Total, IsRightAlignedInTheEditFieldColours) {

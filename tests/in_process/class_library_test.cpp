@@ -1,0 +1,97 @@
+// The class library's own promises, apart from the one window: shortcuts as a
+// design codes them, and a field's text as code sets it, on a form built from
+// a layout of its own. The same source runs on every back end.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "form.h"
+
+namespace ludoria::testing {
+namespace {
+
+struct ShortCutCase {
+  TShortCut code;  // as a form file stores it, written out: the constants are under test
+  TShortCutKeys keys;
+  std::string text;
+};
+
+TEST(ClassLibrary, ShortCutsAreDecodedAndShownAsAFormFileCodesThem) {
+  const ShortCutCase cases[] = {
+      {0x0000, {}, ""},
+      {0x0052, {'R', false, false, false}, "R"},
+      {0x2053, {'S', true, false, false}, "Shift+S"},
+      {0x4052, {'R', false, true, false}, "Ctrl+R"},
+      {0x8058, {'X', false, false, true}, "Alt+X"},
+      {0x6053, {'S', true, true, false}, "Ctrl+Shift+S"},
+      {0xA058, {'X', true, false, true}, "Shift+Alt+X"},
+      {0xC035, {'5', false, true, true}, "Ctrl+Alt+5"},
+      {0xE05A, {'Z', true, true, true}, "Ctrl+Shift+Alt+Z"},
+      {0x4030, {'0', false, true, false}, "Ctrl+0"},
+      {0x0039, {'9', false, false, false}, "9"},
+  };
+  for (const ShortCutCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DecodeShortCut(c.code), c.keys);
+    EXPECT_EQ(ShortCutToText(c.code), c.text);
+  }
+  // A function key keeps its virtual-key code with its modifiers: F5 is 0x74.
+  EXPECT_EQ(DecodeShortCut(0x4074), (TShortCutKeys{0x74, false, true, false}));
+  EXPECT_EQ(DecodeShortCut(0xE07B), (TShortCutKeys{0x7B, true, true, true}));
+}
+
+// Three fields that differ only in their limit: none, one and three characters.
+const TControlLayout kFields[] = {
+    {.Name = "edFree", .Kind = TControlKind::Edit, .Bounds = {8, 8, 120, 21}, .TabOrder = 0},
+    {.Name = "edOne", .Kind = TControlKind::Edit, .Bounds = {8, 40, 41, 21}, .MaxLength = 1, .TabOrder = 1},
+    {.Name = "edThree", .Kind = TControlKind::Edit, .Bounds = {8, 72, 41, 21}, .MaxLength = 3, .TabOrder = 2},
+};
+const TFormLayout kFieldForm{.Name = "FieldForm",
+                             .Caption = "Fields",
+                             .Bounds = {40, 40, 200, 160},
+                             .Font = {"MS Sans Serif", -11},
+                             .Controls = kFields};
+
+struct SetTextCase {
+  std::string text;     // what code sets
+  std::string one;      // what a one-character field then holds
+  std::string three;    // and a three-character field
+};
+
+TEST(ClassLibrary, TextSetByCodeIsCutToTheFieldsLimitInWholeCharacters) {
+  const std::string e = "\xC3\xA9";         // é: two bytes
+  const std::string euro = "\xE2\x82\xAC";  // €: three bytes
+  const std::string grin = "\xF0\x9F\x98\x80";  // an emoji: four bytes, two UTF-16 units
+  const SetTextCase cases[] = {
+      {"", "", ""},
+      {"7", "7", "7"},
+      {"123", "1", "123"},
+      {"1234", "1", "123"},
+      {"-2147483648", "-", "-21"},
+      {e, e, e},
+      {e + e + e, e, e + e + e},
+      {e + e + e + e, e, e + e + e},
+      {"12" + e + "4", "1", "12" + e},
+      {euro + "5" + euro + "6", euro, euro + "5" + euro},
+      {grin, grin, grin},
+      {grin + grin + grin, grin, grin + grin + grin},
+      {grin + grin + grin + grin, grin, grin + grin + grin},
+      {"a" + grin + "b" + grin, "a", "a" + grin + "b"},
+  };
+  TForm form(kFieldForm, {});
+  auto* free = form.Find<TEdit>("edFree");
+  auto* one = form.Find<TEdit>("edOne");
+  auto* three = form.Find<TEdit>("edThree");
+  for (const SetTextCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    free->SetText(c.text);
+    one->SetText(c.text);
+    three->SetText(c.text);
+    EXPECT_EQ(free->Text(), c.text) << "a field with no limit keeps everything";
+    EXPECT_EQ(one->Text(), c.one);
+    EXPECT_EQ(three->Text(), c.three);
+  }
+}
+
+}  // namespace
+}  // namespace ludoria::testing
