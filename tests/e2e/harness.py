@@ -49,7 +49,11 @@ class Ludoria:
             environment["TZ"] = "UTC"
             environment["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
             environment["FAKETIME_NO_CACHE"] = "1"
-        environment.update(env or {})
+        for name, value in (env or {}).items():  # None: not set at all
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         try:

@@ -150,6 +150,23 @@ class EndToEnd(unittest.TestCase):
             self.assertEqual(app.labels_of(app.field(label)), [label], "announced with its label")
 
 
+    def test_what_the_libraries_wrote_while_a_start_succeeded_is_shown(self):
+        # A Wayland session that is not there, then X: Qt's Wayland plugin (which
+        # the package recommends) fails, libwayland writes its own line, and the
+        # window opens on X. That line is held while the toolkit starts; once
+        # the window is up it must still reach stderr, as it came.
+        self.assertTrue(glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"),
+                        "Qt's Wayland plugin, which the test packages install")
+        app = Ludoria(EXECUTABLE, self.display, env={"QT_QPA_PLATFORM": "wayland;xcb",
+                                                     "WAYLAND_DISPLAY": "wayland-ludoria-test",
+                                                     "XDG_RUNTIME_DIR": None})
+        self.addCleanup(app.stop)
+        app.close_window()
+        self.assertEqual(app.wait_exit(), 0)
+        written = app.process.stderr.read().decode(errors="replace")
+        self.assertIn("XDG_RUNTIME_DIR is invalid", written)
+        self.assertNotIn("cannot open a window", written)
+
 add_scenarios(EndToEnd, "linux")
 
 
