@@ -38,18 +38,13 @@ build_all() {
   run 300 cmake --build build-win-i686 --target msi
 }
 
+# What it builds is the last commit: say so where the work tree holds more.
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "note: uncommitted changes are not built here; this compares builds of the last commit, $(git rev-parse --short HEAD)"
+fi
 first=$scratch/a second=$scratch/another-folder/ludoria-again
 (build_all "$first")
 (build_all "$second")
-differ=()
-for artifact in build/app/ludoria build/ludoria_1.0.0.0_amd64.deb build-win-i686/app/ludoria.exe \
-    build-win-i686/Ludoria-1.0.0.0-win32.zip build-win-i686/Ludoria-1.0.0.0-win32.msi; do
-  if cmp -s "$first/$artifact" "$second/$artifact"; then
-    echo "same: $(sha256sum "$first/$artifact" | cut -d" " -f1)  $artifact"
-  else
-    echo "DIFFERS: $artifact" >&2
-    differ+=("$artifact")
-  fi
-done
-[ ${#differ[@]} -eq 0 ] || { echo "not reproducible: ${differ[*]}" >&2; exit 1; }
+bash tests/packaging/compare_artifacts.sh "$first" "$second" build/app/ludoria build/ludoria_1.0.0.0_amd64.deb \
+  build-win-i686/app/ludoria.exe build-win-i686/Ludoria-1.0.0.0-win32.zip build-win-i686/Ludoria-1.0.0.0-win32.msi
 echo "every artifact built twice, from two folders, is byte for byte the same"

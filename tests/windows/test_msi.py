@@ -6,8 +6,10 @@ Usage: test_msi.py BUILD_DIR (the Windows build that made the installer)"""
 
 import glob
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -27,6 +29,49 @@ def find_msi(build):
     if len(found) != 1:
         raise RuntimeError(f"expected one installer in {build}, found {found}")
     return found[0]
+
+
+def build_msi(version, output, exe=None):
+    """The installer of version around exe (the build's ludoria.exe unless
+    given), built as the build builds its own."""
+    exe = exe or os.path.join(BUILD, "app", "ludoria.exe")
+    subprocess.run(["cmake", "-D", "Wixl=/usr/bin/wixl", "-D", "Msibuild=/usr/bin/msibuild",
+                    "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", "Faketime=/usr/bin/faketime",
+                    "-D", f"Exe={exe}", "-D", f"Staging={os.path.join(BUILD, 'app', 'msi')}", "-D", f"Msi={output}",
+                    "-D", "Arch=x86", "-D", f"Version={version}", "-D", f"UpgradeCode={UPGRADE_CODE}",
+                    "-P", os.path.join(ROOT, "app", "make_msi.cmake")],
+                   check=True, timeout=300, capture_output=True)
+    return output
+
+
+def msi_codes(msi):
+    """The package code, from the summary, and the product code, from the Property table."""
+    summary = subprocess.run(["msiinfo", "suminfo", msi], capture_output=True, text=True, check=True,
+                             timeout=60).stdout
+    package = next(line.split(":", 1)[1].strip() for line in summary.splitlines()
+                   if line.startswith("Revision number"))
+    properties = subprocess.run(["msiinfo", "export", msi, "Property"], capture_output=True, text=True,
+                                check=True, timeout=60).stdout
+    product = next(line.split("\t")[1].strip() for line in properties.splitlines()
+                   if line.startswith("ProductCode\t"))
+    return package, product
+
+
+class PackageCodes(unittest.TestCase):
+    """Windows Installer caches a package by its package code: two installers
+    of one version around different programs must not share one, or the
+    second is taken for the first; they share the product code."""
+
+    def test_another_program_of_the_same_version_is_another_package(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            other = os.path.join(scratch, "other.exe")  # any other 32-bit program of the build
+            shutil.copy(os.path.join(BUILD, "bench", "windows_start", "raw_reference.exe"), other)
+            first = msi_codes(build_msi("1.0.0.0", os.path.join(scratch, "ludoria.msi")))
+            again = msi_codes(build_msi("1.0.0.0", os.path.join(scratch, "again.msi")))
+            another = msi_codes(build_msi("1.0.0.0", os.path.join(scratch, "other.msi"), other))
+        self.assertEqual(first, again, "the same program: the same codes")
+        self.assertNotEqual(first[0], another[0], "another program: another package code")
+        self.assertEqual(first[1], another[1], "the same version: the same product code")
 
 
 class Installer(unittest.TestCase):
@@ -74,15 +119,7 @@ class Installer(unittest.TestCase):
         return entries
 
     def build(self, version, output):
-        """The installer of version, built as the build builds its own."""
-        subprocess.run(["cmake", "-D", "Wixl=/usr/bin/wixl", "-D", "Msibuild=/usr/bin/msibuild",
-                        "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", "Faketime=/usr/bin/faketime",
-                        "-D", f"Exe={os.path.join(BUILD, 'app', 'ludoria.exe')}",
-                        "-D", f"Staging={os.path.join(BUILD, 'app', 'msi')}", "-D", f"Msi={output}",
-                        "-D", "Arch=x86", "-D", f"Version={version}", "-D", f"UpgradeCode={UPGRADE_CODE}",
-                        "-P", os.path.join(ROOT, "app", "make_msi.cmake")],
-                       check=True, timeout=300, capture_output=True)
-        return output
+        return build_msi(version, output)
 
     def test_installs_upgrades_and_uninstalls(self):
         self.msiexec("/i", self.msi)
