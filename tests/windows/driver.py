@@ -55,8 +55,14 @@ class Ludoria:
         self.focus(self.xwindow)
 
     def probe(self, *arguments):
-        run = self.wine.run([os.path.join(self.build, "tests", "windows", "window_probe.exe"), *arguments],
-                            capture_output=True, text=True, timeout=30)
+        """The probe's answer, or None. A call now and then hangs in a fresh
+        prefix (seen for minutes, right after a launch) where a second one
+        answers at once: each call has a deadline, and one more try."""
+        command = [os.path.join(self.build, "tests", "windows", "window_probe.exe"), *arguments]
+        try:
+            run = self.wine.run(command, capture_output=True, text=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            run = self.wine.run(command, capture_output=True, text=True, timeout=30)
         lines = run.stdout.strip().splitlines()
         result = json.loads(lines[-1]) if lines else {"error": "no output"}
         return None if "error" in result else result
