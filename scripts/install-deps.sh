@@ -39,11 +39,13 @@ esac
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-# 32-bit Wine, to test the 32-bit program itself, only where the host's
-# kernel runs 32-bit code; elsewhere the 64-bit build stands in for it.
-if [ "$1" = test ] && bash "$(dirname "$0")/host-runs-i386.sh"; then
+# 32-bit Wine, to test the 32-bit program itself; where the host's kernel
+# runs no 32-bit code, qemu-user runs it (tests/windows/i386/). Installing
+# wine32:i386 brings some amd64 libraries up to their i386 twins' versions.
+if [ "$1" = test ]; then
   dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
   packages+=(wine32:i386)
+  bash "$(dirname "$0")/host-runs-i386.sh" || packages+=(qemu-user-static)
 fi
 
 missing=()
