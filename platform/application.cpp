@@ -34,7 +34,7 @@ void TApplication::SetIdentity(const TApplicationIdentity& identity) { backend::
 
 void TApplication::Run() {
   if (!main_form_ || !toolkit_) return;
-  backend::RunMainForm(*main_form_, title_, StartupShowState);
+  backend::RunMainForm(*toolkit_, *main_form_, title_, StartupShowState);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {

@@ -77,8 +77,10 @@ class TApplication {
   // message of a std::exception, else "Unknown exception", in the exception box.
   void ShowUncaught(std::exception_ptr error);
 
-  // The back end's state; opaque here.
+  // The back end's state, opaque here: what the class library's forms are
+  // made within. Null before Initialize.
   using Toolkit = TToolkit;
+  Toolkit* RunningToolkit() const { return toolkit_.get(); }
 
  private:
   void Adopt(std::unique_ptr<TForm> form);

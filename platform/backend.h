@@ -59,7 +59,7 @@ void SetIdentity(const TApplicationIdentity& identity);
 
 // Shows the main form in state, with title as its task-bar text, then runs
 // the event loop until the main form is closed.
-void RunMainForm(TForm& form, const std::string& title, TShowState state);
+void RunMainForm(TToolkit& toolkit, TForm& form, const std::string& title, TShowState state);
 
 // A modal box owned by the active window, else by main_form (which may be
 // null); the application's other windows take no input until it is
@@ -71,7 +71,7 @@ TModalResult ShowMessageBox(TForm* main_form, const std::string& text, const std
 
 // The form's window at the layout's outer bounds, with its caption and font.
 // Releasing the handle destroys the window, and every control and menu with it.
-THandle CreateFormWindow(TForm& form, const TFormLayout& layout);
+THandle CreateFormWindow(TToolkit& toolkit, TForm& form, const TFormLayout& layout);
 
 std::string FormCaption(const TForm& form);
 TRect FormBounds(const TForm& form);  // outer, frame included, on the screen

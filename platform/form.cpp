@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "application.h"
 #include "backend.h"
 
 namespace ludoria {
@@ -18,10 +19,17 @@ TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std
   throw std::logic_error("the form publishes no method " + name);
 }
 
+TToolkit& RunningToolkit() {
+  if (!Application || !Application->RunningToolkit()) {
+    throw std::logic_error("a form is made within the application's toolkit: Application->Initialize() first");
+  }
+  return *Application->RunningToolkit();
+}
+
 }  // namespace
 
 TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods) : TComponent(layout.Name) {
-  handle_ = backend::CreateFormWindow(*this, layout);
+  handle_ = backend::CreateFormWindow(RunningToolkit(), *this, layout);
   BuildControls(layout, methods);
   BuildMenu(layout, methods);
 }
@@ -47,16 +55,21 @@ TControl* TForm::ActiveControl() const {
   return nullptr;
 }
 
-// The one switch over the control kinds: the neutral object, then its
-// native control through the kind's create function.
+// What can be clicked is whatever derives from TButtonControl: the kind's
+// class says so, not a list of kinds.
 TControl* TForm::AddControl(const TControlLayout& item, const std::vector<TPublishedMethod>& methods) {
-  const auto clickable = [&](auto& control) {
-    control.OnClick = MethodNamed(methods, item.OnClick);
-    return &control;
-  };
-  if (item.Kind != TControlKind::CheckBox && item.Kind != TControlKind::Button && !item.OnClick.empty()) {
+  TControl* control = CreateControl(item);
+  if (auto* clickable = dynamic_cast<TButtonControl*>(control)) {
+    clickable->OnClick = MethodNamed(methods, item.OnClick);
+  } else if (!item.OnClick.empty()) {
     throw std::logic_error(item.Name + " cannot be clicked");
   }
+  return control;
+}
+
+// The one switch over the control kinds: the neutral object, then its
+// native control through the kind's create function.
+TControl* TForm::CreateControl(const TControlLayout& item) {
   switch (item.Kind) {
     case TControlKind::Label: {
       auto* label = static_cast<TLabel*>(Add(std::make_unique<TLabel>(item.Name)));
@@ -71,12 +84,12 @@ TControl* TForm::AddControl(const TControlLayout& item, const std::vector<TPubli
       return edit;
     }
     case TControlKind::CheckBox: {
-      auto* check_box = clickable(*static_cast<TCheckBox*>(Add(std::make_unique<TCheckBox>(item.Name))));
+      auto* check_box = static_cast<TCheckBox*>(Add(std::make_unique<TCheckBox>(item.Name)));
       check_box->handle_ = backend::CreateCheckBox(*this, item, *check_box);
       return check_box;
     }
     case TControlKind::Button: {
-      auto* button = clickable(*static_cast<TButton*>(Add(std::make_unique<TButton>(item.Name))));
+      auto* button = static_cast<TButton*>(Add(std::make_unique<TButton>(item.Name)));
       button->handle_ = backend::CreateButton(*this, item, *button);
       return button;
     }

@@ -23,10 +23,11 @@ struct TPublishedMethod {
 
 class TForm : public TComponent {
  public:
-  // Builds the native window and its controls from layout and connects each
-  // OnClick the layout names to the method of that name. Throws
-  // std::logic_error when the layout names a method or control that does
-  // not exist, or gives an OnClick to what cannot be clicked.
+  // Builds the native window and its controls from layout, within the
+  // application's toolkit, and connects each OnClick the layout names to the
+  // method of that name. Throws std::logic_error before Application->
+  // Initialize(), when the layout names a method or control that does not
+  // exist, or gives an OnClick to what cannot be clicked.
   TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods);
   ~TForm() override;
   TForm(const TForm&) = delete;
@@ -38,7 +39,6 @@ class TForm : public TComponent {
   void Close();            // as the close box: the window's close sequence runs
   TControl* ActiveControl() const;  // the control with the focus, if any
   TMainMenu* Menu() const { return menu_; }
-  const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
 
   // The component of that name and class; throws std::logic_error if none.
   template <class TClass>
@@ -54,6 +54,7 @@ class TForm : public TComponent {
  private:
   TComponent* Add(std::unique_ptr<TComponent> component);
   TControl* AddControl(const TControlLayout& item, const std::vector<TPublishedMethod>& methods);
+  TControl* CreateControl(const TControlLayout& item);
   void BuildControls(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
   void BuildMenu(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods);
 

@@ -42,7 +42,7 @@ void SetIdentity(const TApplicationIdentity& identity) {
   QApplication::setWindowIcon(icon);
 }
 
-void RunMainForm(TForm& form, const std::string& title, TShowState state) {
+void RunMainForm(TToolkit& /*toolkit*/, TForm& form, const std::string& title, TShowState state) {
   QMainWindow* window = qt::Window(&form);
   // What a task bar shows for the application (on X11, the icon name).
   if (!title.empty()) window->setWindowIconText(QString::fromStdString(title));

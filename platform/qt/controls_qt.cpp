@@ -1,12 +1,9 @@
 // The Qt Widgets back end of controls: backend.h's control functions. A
 // label is a QLabel, an edit a QLineEdit with a character-limit validator, a
 // check box a QCheckBox, a button a QPushButton.
-#include <cmath>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -17,32 +14,9 @@
 #include "character_limit_validator.h"
 #include "form.h"
 #include "native.h"
-#include "widgets.h"
+#include "conversions.h"
 
 namespace ludoria {
-
-// Settled once, from the list of installed families: asking for a missing
-// family by name costs a font-configuration lookup each time.
-QFont qt::NativeFont(const TFont& font) {
-  static const QStringList installed = QFontDatabase::families();
-  static const QString fallback = [] {
-    for (const char* candidate : {"Microsoft Sans Serif", "Liberation Sans"}) {
-      if (installed.contains(QLatin1String(candidate))) return QString::fromLatin1(candidate);
-    }
-    return QString();
-  }();
-  const QString wanted = QString::fromStdString(font.Name);
-  QFont native;
-  if (installed.contains(wanted)) {
-    native.setFamily(wanted);
-  } else if (!fallback.isEmpty()) {
-    native.setFamily(fallback);
-  }
-  native.setStyleHint(QFont::SansSerif);
-  // A negative height is the character height in pixels at 96 per inch.
-  native.setPointSize(static_cast<int>(std::lround(std::abs(font.Height) * 72.0 / 96.0)));
-  return native;
-}
 
 namespace backend {
 namespace {
@@ -66,7 +40,7 @@ QWidget* ClientArea(TForm& form) { return qt::Window(&form)->centralWidget(); }
 THandle Placed(QWidget* widget, const TControlLayout& item) {
   widget->setObjectName(QString::fromStdString(item.Name));
   if (item.Font) widget->setFont(qt::NativeFont(*item.Font));
-  QRect bounds(item.Bounds.Left, item.Bounds.Top, item.Bounds.Width, item.Bounds.Height);
+  QRect bounds = qt::ToQRect(item.Bounds);
   // The design sized captions to its own font; a substitute may need more.
   if (item.AutoSize) bounds.setSize(bounds.size().expandedTo(widget->sizeHint()));
   widget->setGeometry(bounds);
@@ -125,8 +99,7 @@ bool ControlVisible(const TControl& control) { return !qt::Native(&control)->isH
 void SetControlVisible(TControl& control, bool visible) { qt::Native(&control)->setVisible(visible); }
 
 TRect ControlBounds(const TControl& control) {
-  const QRect at = qt::Native(&control)->geometry();
-  return {at.x(), at.y(), at.width(), at.height()};
+  return qt::ToRect(qt::Native(&control)->geometry());
 }
 
 bool HasFocus(const TControl& control) { return qt::Native(&control) == QApplication::focusWidget(); }
@@ -153,7 +126,7 @@ void Announce(TLabel& label) {
 
 // QAbstractButton::click toggles a check box, then emits clicked.
 void ClickButton(TButtonControl& control) { qt::Native<QAbstractButton>(&control)->click(); }
-bool Checked(const TCheckBox& check_box) { return qt::Native<QCheckBox>(&check_box)->isChecked(); }
+bool Checked(const TCheckBox& check_box) { return qt::Native<QAbstractButton>(&check_box)->isChecked(); }
 
 }  // namespace backend
 }  // namespace ludoria

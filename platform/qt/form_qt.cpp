@@ -19,7 +19,7 @@
 #include "form.h"
 #include "native.h"
 #include "outer_bounds_window.h"
-#include "widgets.h"
+#include "conversions.h"
 
 namespace ludoria::backend {
 namespace {
@@ -38,7 +38,7 @@ THandle HandleOf(QObject* native) { return std::make_shared<TComponent::Handle>(
 
 }  // namespace
 
-THandle CreateFormWindow(TForm& /*form*/, const TFormLayout& layout) {
+THandle CreateFormWindow(TToolkit& /*toolkit*/, TForm& /*form*/, const TFormLayout& layout) {
   auto* window = new qt::OuterBoundsWindow;
   THandle handle(new TComponent::Handle{window}, [](TComponent::Handle* handle) {
     delete handle->object;  // the window, and every native control with it
@@ -47,7 +47,7 @@ THandle CreateFormWindow(TForm& /*form*/, const TFormLayout& layout) {
   window->setObjectName(QString::fromStdString(layout.Name));
   window->setWindowTitle(QString::fromStdString(layout.Caption));
   const TRect& outer = layout.Bounds;
-  window->SetBounds(QRect(outer.Left, outer.Top, outer.Width, outer.Height));
+  window->SetBounds(qt::ToQRect(outer));
   window->setFont(qt::NativeFont(layout.Font));
   window->setCentralWidget(new QWidget(window));
   return handle;
@@ -57,7 +57,7 @@ std::string FormCaption(const TForm& form) { return qt::Window(&form)->windowTit
 
 TRect FormBounds(const TForm& form) {
   const QRect outer = qt::Window(&form)->frameGeometry();
-  return {outer.x(), outer.y(), outer.width(), outer.height()};
+  return qt::ToRect(outer);
 }
 
 bool FormVisible(const TForm& form) { return qt::Window(&form)->isVisible(); }

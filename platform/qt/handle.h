@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "controls.h"
+#include "values.h"
 
 namespace ludoria::qt {
 class Announcer;

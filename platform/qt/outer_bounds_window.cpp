@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "conversions.h"
 #include "screen_fit.h"
 
 namespace ludoria::qt {
@@ -29,9 +30,8 @@ QRect OnItsScreen(const QRect& bounds) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return bounds;
   const QRect area = screen->availableGeometry();
-  const TRect fitted = FitWithin({bounds.x(), bounds.y(), bounds.width(), bounds.height()},
-                                 {area.x(), area.y(), area.width(), area.height()});
-  return {fitted.Left, fitted.Top, fitted.Width, fitted.Height};
+  const TRect fitted = FitWithin(qt::ToRect(bounds), qt::ToRect(area));
+  return qt::ToQRect(fitted);
 }
 
 }  // namespace

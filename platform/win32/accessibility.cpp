@@ -207,11 +207,13 @@ void ForgetAnnotations(HWND control, const AccessibleText& text) {
 }
 
 void NameByLabel(HWND control, const std::wstring& label) {
-  AccessibleText& text = RecordOf(control).accessible;
-  if (!text.name) text.name = label;
+  ControlRecord* record = FindRecord(control);
+  if (record && !record->accessible.name) record->accessible.name = label;
 }
 
-void MakeLive(HWND label) { RecordOf(label).accessible.live = true; }
+void MakeLive(HWND label) {
+  if (ControlRecord* record = FindRecord(label)) record->accessible.live = true;
+}
 
 void Announce(HWND label) {
   const ControlRecord* record = FindRecord(label);

@@ -7,6 +7,7 @@
 #include "form_class.h"
 #include "handle.h"
 #include "text.h"
+#include "toolkit.h"
 
 #include <commctrl.h>  // after windows.h, which handle.h brings
 
@@ -52,35 +53,26 @@ std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
 
 }  // namespace
 
-}  // namespace backend
-
-// Nothing to hold while the toolkit is up: the window classes and the
-// application's window live in their own files, and COM is started only by
-// a screen reader's first request (accessibility.h).
-struct TToolkit {};
-
-namespace backend {
-
-// A handler's exception stops at the window procedure's barrier, which hands
-// it to the application (form_class.cpp), so on_uncaught has nothing to add.
-std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> /*on_uncaught*/) {
+std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
   auto toolkit = std::make_shared<TToolkit>();
+  toolkit->on_uncaught = std::move(on_uncaught);
   // The buttons, check box and fields of the current common controls, which
   // the executable's manifest asks for.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   win32::RegisterFormClass();
-  win32::CreateApplicationWindow();
+  win32::CreateApplicationWindow(*toolkit);
   return toolkit;
 }
 
 // The name, version and icon are the executable's own resources on Windows.
 void SetIdentity(const TApplicationIdentity& /*identity*/) {}
 
-void RunMainForm(TForm& form, const std::string& title, TShowState state) {
+void RunMainForm(TToolkit& toolkit, TForm& form, const std::string& title, TShowState state) {
   HWND window = form.NativeHandle()->window;
+  toolkit.main_window = window;
   // The task-bar button: the application's window, captioned with the title.
-  if (HWND application = win32::ApplicationWindow()) {
+  if (HWND application = toolkit.application_window) {
     SetWindowTextW(application, win32::Wide(title).c_str());
     ShowWindow(application, state == TShowState::MinimizedNoActivate ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
   }

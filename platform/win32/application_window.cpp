@@ -1,25 +1,22 @@
 #include "application_window.h"
 
-#include "application.h"
-#include "form.h"
-#include "handle.h"
+#include "toolkit.h"
 
 namespace ludoria::win32 {
 namespace {
 
-HWND application_window = nullptr;
-
-HWND MainWindow() {
-  if (!Application || !Application->MainForm()) return nullptr;
-  return Application->MainForm()->NativeHandle()->window;
-}
-
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  const HWND main = MainWindow();
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  const auto* toolkit = reinterpret_cast<const TToolkit*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!toolkit) return DefWindowProcW(window, message, wparam, lparam);
+  const HWND main = toolkit->main_window;
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {  // the task-bar button, pressed
-        RestoreApplication();
+        RestoreApplication(*toolkit);
         return 0;
       }
       if ((wparam & 0xFFF0) == SC_MINIMIZE && main && !IsIconic(main)) {
@@ -44,7 +41,7 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARA
       if (main && IsWindowEnabled(window)) PostMessageW(main, WM_CLOSE, 0, 0);
       return 0;
     case WM_NCDESTROY:
-      application_window = nullptr;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       break;
     default:
       break;
@@ -54,35 +51,32 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARA
 
 }  // namespace
 
-HWND CreateApplicationWindow() {
-  if (application_window) return application_window;
+HWND CreateApplicationWindow(TToolkit& toolkit) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = ApplicationProc;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hIcon = LoadIconW(window_class.hInstance, L"MAINICON");
   window_class.lpszClassName = L"LudoriaApplication";
-  RegisterClassExW(&window_class);
-  application_window = CreateWindowExW(
+  RegisterClassExW(&window_class);  // once a process: later calls fail, and the class stands
+  toolkit.application_window = CreateWindowExW(
       0, window_class.lpszClassName, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
       GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
-      window_class.hInstance, nullptr);
-  return application_window;
+      window_class.hInstance, &toolkit);
+  return toolkit.application_window;
 }
 
-HWND ApplicationWindow() { return application_window; }
-
-void MinimizeApplication() {
-  if (!application_window) return;
-  ShowWindow(application_window, SW_MINIMIZE);
+void MinimizeApplication(const TToolkit& toolkit) {
+  if (!toolkit.application_window) return;
+  ShowWindow(toolkit.application_window, SW_MINIMIZE);
   // Nothing of a minimized application keeps the foreground.
-  const HWND main = MainWindow();
-  if (main && GetForegroundWindow() == main) SetForegroundWindow(GetDesktopWindow());
+  if (toolkit.main_window && GetForegroundWindow() == toolkit.main_window) SetForegroundWindow(GetDesktopWindow());
 }
 
-void RestoreApplication() {
-  if (application_window && IsIconic(application_window)) ShowWindow(application_window, SW_RESTORE);
-  const HWND main = MainWindow();
+void RestoreApplication(const TToolkit& toolkit) {
+  const HWND application = toolkit.application_window;
+  if (application && IsIconic(application)) ShowWindow(application, SW_RESTORE);
+  const HWND main = toolkit.main_window;
   if (!main) return;
   ShowWindow(main, IsIconic(main) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(main);

@@ -4,21 +4,22 @@
 // window's caption says more; the forms are owned by it.
 #pragma once
 
+#include "values.h"
 #include "windows_api.h"
 
 namespace ludoria::win32 {
 
-// Creates the window once; nullptr before that.
-HWND CreateApplicationWindow();
-HWND ApplicationWindow();
+// Creates the window, keeping toolkit in its user data, and records it in
+// toolkit.application_window; the toolkit destroys it.
+HWND CreateApplicationWindow(TToolkit& toolkit);
 
 // Minimizing the main window minimizes the application: the task-bar
 // window too, so that its button shows it minimized. The main window is
 // minimized first; the caller lets the system do that.
-void MinimizeApplication();
+void MinimizeApplication(const TToolkit& toolkit);
 
 // Restores the task-bar window and the main window, and activates the main
 // window, as choosing the task-bar button does.
-void RestoreApplication();
+void RestoreApplication(const TToolkit& toolkit);
 
 }  // namespace ludoria::win32

@@ -1,13 +1,15 @@
-// One record per control window, reached from its HWND, and one subclass
-// procedure that lets each kind answer its own messages, as the form passes
-// on each control's notifications: a button's click, an edit field's limit,
-// every control's accessible object.
+// One record per control window, holding all of that control's state: what
+// its kind is natively, its design (to place it again at another density),
+// its own font, its colours, its click, its limit and what screen readers are
+// told of it. Made when the control is (control_proc.h), kept in the
+// control's user data, which the standard controls leave to the program.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
+#include "layout.h"
 #include "windows_api.h"
 
 namespace ludoria {
@@ -15,6 +17,16 @@ class TButtonControl;
 }
 
 namespace ludoria::win32 {
+
+// What a kind is as a native control, and what only the kind knows: set by
+// its Create function, read by placement and by a click.
+struct NativeKind {
+  const wchar_t* window_class = L"STATIC";
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  bool box_beside_caption = false;  // measured with its box for AutoSize (a check box)
+  void (*toggle)(HWND control) = nullptr;  // what a click does to it before it notifies
+};
 
 // What screen readers are told of a control beyond the standard object.
 struct AccessibleText {
@@ -31,21 +43,21 @@ struct EditLimit {
 };
 
 struct ControlRecord {
-  WNDPROC native = nullptr;
+  WNDPROC native = nullptr;  // the standard control's own procedure
+  NativeKind kind{};
+  TControlLayout design{};
+  HFONT font = nullptr;  // its own, where the design gives it one; released with it
+  bool filled = false;   // drawn in the edit fields' colours
   TButtonControl* clicked = nullptr;  // buttons and check boxes: what a click calls
   std::optional<EditLimit> limit;
   AccessibleText accessible;
 };
 
-// The control's record, made and its window subclassed on first use; it
-// lives until the window is destroyed. It is kept in the control's user data,
-// so control must be one of the program's own control windows: another
-// window's user data is that window's business.
-ControlRecord& RecordOf(HWND control);
-ControlRecord* FindRecord(HWND control);
-
-// A notification the form heard from the control (WM_COMMAND), handled as
-// the control's kind handles it.
-void Notify(HWND control, WORD code);
+// The record of one of the program's own control windows; null for any
+// other window, whose user data is that window's business: ask only of the
+// form's own children.
+inline ControlRecord* FindRecord(HWND control) {
+  return reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+}
 
 }  // namespace ludoria::win32

@@ -21,7 +21,9 @@ std::wstring Text(HWND edit) {
 }  // namespace
 
 void LimitCharacters(HWND edit, int max_chars) {
-  RecordOf(edit).limit = EditLimit{static_cast<std::size_t>(max_chars), std::u16string(Units(Text(edit)))};
+  ControlRecord* record = FindRecord(edit);
+  if (!record) return;
+  record->limit = EditLimit{static_cast<std::size_t>(max_chars), std::u16string(Units(Text(edit)))};
   SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(max_chars), 0);
 }
 

@@ -1,87 +1,111 @@
-// The form window's procedure: commands to handlers, focus, colours.
+// The form window's procedure, one function per message: commands to
+// handlers, colours, focus, the application's minimize and restore, density.
 #include "form_class.h"
 
-#include <algorithm>
 #include <exception>
 
-#include "application.h"
 #include "application_window.h"
-#include "control_record.h"
+#include "control_proc.h"
 #include "form.h"
 #include "placement.h"
+#include "toolkit.h"
 
 namespace ludoria::win32 {
 namespace {
 
-LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  FormState* state = StateOf(window);
+bool IsMainWindow(const FormState& state, HWND window) { return state.toolkit->main_window == window; }
+
+// A control's notification goes to the control; a menu's or an accelerator's
+// command to its item. IDOK from Enter, among others, is nothing.
+LRESULT OnCommand(HWND window, FormState& state, WPARAM wparam, LPARAM lparam) {
+  if (lparam != 0) {
+    // Only the form's own controls: anyone may send a form WM_COMMAND.
+    const HWND control = reinterpret_cast<HWND>(lparam);
+    if (IsChild(window, control)) Notify(control, HIWORD(wparam));
+  } else {
+    const auto item = state.menu_commands.find(LOWORD(wparam));
+    if (item != state.menu_commands.end()) item->second->Clicked();
+  }
+  return 0;
+}
+
+// The edit fields' colours for a filled static: readable under every theme,
+// high contrast included.
+LRESULT OnColorStatic(HWND window, WPARAM wparam, LPARAM lparam) {
+  const HWND control = reinterpret_cast<HWND>(lparam);
+  const ControlRecord* record = IsChild(window, control) ? FindRecord(control) : nullptr;
+  if (!record || !record->filled) return DefWindowProcW(window, WM_CTLCOLORSTATIC, wparam, lparam);
+  const HDC dc = reinterpret_cast<HDC>(wparam);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+}
+
+// Leaving, the focus is remembered; coming back, it goes to the control
+// chosen last, else the first in tab order.
+LRESULT OnActivate(HWND window, FormState& state, WPARAM wparam, LPARAM lparam) {
+  if (LOWORD(wparam) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(window, focus)) state.focus = focus;
+    return DefWindowProcW(window, WM_ACTIVATE, wparam, lparam);
+  }
+  const HWND focus = state.focus && IsWindowVisible(state.focus) ? state.focus : state.first_in_tab_order;
+  if (focus) SetFocus(focus);
+  return 0;
+}
+
+// The main window's minimize and restore are the application's.
+LRESULT OnSysCommand(HWND window, FormState& state, WPARAM wparam, LPARAM lparam) {
+  if (IsMainWindow(state, window)) {
+    if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+      DefWindowProcW(window, WM_SYSCOMMAND, wparam, lparam);
+      MinimizeApplication(*state.toolkit);
+      return 0;
+    }
+    if ((wparam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {
+      RestoreApplication(*state.toolkit);
+      return 0;
+    }
+  }
+  return DefWindowProcW(window, WM_SYSCOMMAND, wparam, lparam);
+}
+
+// Closing the main window ends the loop.
+LRESULT OnDestroy(HWND window, const FormState& state) {
+  if (IsMainWindow(state, window)) PostQuitMessage(0);
+  return DefWindowProcW(window, WM_DESTROY, 0, 0);
+}
+
+// The last message: the controls are gone, and so goes what was kept for them.
+LRESULT OnNcDestroy(HWND window, FormState* state) {
+  if (state->font) DeleteObject(state->font);
+  if (state->accelerators) DestroyAcceleratorTable(state->accelerators);
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  delete state;
+  return DefWindowProcW(window, WM_NCDESTROY, 0, 0);
+}
+
+LRESULT Dispatch(HWND window, FormState* state, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!state) return DefWindowProcW(window, message, wparam, lparam);  // before WM_NCCREATE
   switch (message) {
     case WM_COMMAND:
-      // A control's notification goes to the control; a menu's or an
-      // accelerator's command to its item. IDOK from Enter, among others,
-      // is nothing.
-      if (lparam != 0) {
-        // Only the form's own controls: anyone may send a form WM_COMMAND.
-        const HWND control = reinterpret_cast<HWND>(lparam);
-        if (IsChild(window, control)) Notify(control, HIWORD(wparam));
-      } else if (state) {
-        const auto item = state->menu_commands.find(LOWORD(wparam));
-        if (item != state->menu_commands.end()) item->second->Clicked();
-      }
-      return 0;
+      return OnCommand(window, *state, wparam, lparam);
     case WM_CTLCOLORSTATIC:
-      if (state && std::ranges::find(state->filled, reinterpret_cast<HWND>(lparam)) != state->filled.end()) {
-        // The edit fields' colours: readable under every theme, high contrast included.
-        const HDC dc = reinterpret_cast<HDC>(wparam);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-      }
-      break;
+      return OnColorStatic(window, wparam, lparam);
     case WM_ACTIVATE:
-      if (!state) break;
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus && IsChild(window, focus)) state->focus = focus;
-      } else {
-        // The control chosen last, else the first in tab order.
-        HWND focus = state->focus && IsWindowVisible(state->focus) ? state->focus : state->first_in_tab_order;
-        if (focus) SetFocus(focus);
-        return 0;
-      }
-      break;
+      return OnActivate(window, *state, wparam, lparam);
     case WM_SYSCOMMAND:
-      // The main window's minimize and restore are the application's.
-      if (state && Application && Application->MainForm() == state->form) {
-        if ((wparam & 0xFFF0) == SC_MINIMIZE) {
-          DefWindowProcW(window, message, wparam, lparam);
-          MinimizeApplication();
-          return 0;
-        }
-        if ((wparam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {
-          RestoreApplication();
-          return 0;
-        }
-      }
-      break;
+      return OnSysCommand(window, *state, wparam, lparam);
     case WM_DPICHANGED:  // moved to a monitor of another density
       ChangeDensity(window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_DESTROY:
-      if (state && Application && Application->MainForm() == state->form) PostQuitMessage(0);
-      break;
+      return OnDestroy(window, *state);
     case WM_NCDESTROY:
-      if (state) {
-        for (HFONT font : state->fonts) DeleteObject(font);
-        if (state->accelerators) DestroyAcceleratorTable(state->accelerators);
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete state;
-      }
-      break;
+      return OnNcDestroy(window, state);
     default:
-      break;
+      return DefWindowProcW(window, message, wparam, lparam);
   }
-  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -89,12 +113,14 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
+  FormState* state = StateOf(window);
+  TToolkit* toolkit = state ? state->toolkit : nullptr;  // still there if the message ends the state
   // No C++ exception may unwind through Windows: whatever a handler lets
-  // escape is shown by the application-wide handler, and the loop goes on.
+  // escape goes to the toolkit's handler, and the loop goes on.
   try {
-    return Dispatch(window, message, wparam, lparam);
+    return Dispatch(window, state, message, wparam, lparam);
   } catch (...) {
-    if (Application) Application->ShowUncaught(std::current_exception());
+    if (toolkit && toolkit->on_uncaught) toolkit->on_uncaught(std::current_exception());
     return 0;
   }
 }
@@ -108,6 +134,22 @@ FormState* StateOf(HWND window) {
 HACCEL AcceleratorsOf(HWND window) {
   const FormState* state = StateOf(window);
   return state ? state->accelerators : nullptr;
+}
+
+void ChangeDensity(HWND window, int pixels_per_inch, const RECT* suggested) {
+  FormState* state = StateOf(window);
+  if (!state || pixels_per_inch <= 0) return;
+  state->pixels_per_inch = pixels_per_inch;
+  const HFONT previous = state->font;
+  state->font = CreateScaledFont(state->design_font, pixels_per_inch);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ControlRecord* record = FindRecord(child)) Place(child, *record, pixels_per_inch, state->font);
+  }
+  DeleteObject(previous);  // no control uses it any more
+  if (suggested) {
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void RegisterFormClass() {

@@ -1,5 +1,6 @@
 // The form window class on Win32: its registration, its window procedure and
-// the state that the procedure keeps beside each form.
+// the state that the procedure keeps beside each form. Each control's own
+// state is in its record (control_record.h).
 #pragma once
 
 #include <map>
@@ -22,23 +23,15 @@ inline constexpr UINT kFirstCommand = 100;  // clear of IDOK and IDCANCEL, which
 // where the executable carries one.
 void RegisterFormClass();
 
-// A control as designed, to place again when the density changes.
-struct PlacedControl {
-  HWND control;
-  TControlLayout design;
-};
-
 // What the window procedure keeps beside the form.
 struct FormState {
+  TToolkit* toolkit = nullptr;  // the handler for escaped exceptions, the main window
   TForm* form = nullptr;
-  int pixels_per_inch = 96;    // what the design is scaled to
+  int pixels_per_inch = 96;     // what the design is scaled to
   TFont design_font{};
-  std::vector<PlacedControl> placed{};
-  HFONT font = nullptr;        // the form's, for controls without their own
-  std::vector<HFONT> fonts{};  // every font made for the form, released with the window
-  HWND focus = nullptr;        // the control to give the focus back to on activation
+  HFONT font = nullptr;         // the form's, for controls without their own; released with the window
+  HWND focus = nullptr;         // the control to give the focus back to on activation
   HWND first_in_tab_order = nullptr;
-  std::vector<HWND> filled{};  // controls drawn in the edit fields' colours
   UINT next_command = kFirstCommand;
   std::map<UINT, TMenuItem*> menu_commands{};  // what each menu command chooses
   HMENU menu_bar = nullptr;
@@ -50,5 +43,9 @@ FormState* StateOf(HWND window);
 
 // The main form's accelerators, for the message loop.
 HACCEL AcceleratorsOf(HWND window);
+
+// Scales the form and each of its controls to pixels_per_inch, and gives the
+// window the outer bounds suggested (by WM_DPICHANGED), when there are any.
+void ChangeDensity(HWND window, int pixels_per_inch, const RECT* suggested);
 
 }  // namespace ludoria::win32

@@ -19,7 +19,6 @@
 #include <stdexcept>
 
 #include "accessibility.h"
-#include "application_window.h"
 #include "backend.h"
 #include "density.h"
 #include "form.h"
@@ -28,6 +27,7 @@
 #include "placement.h"
 #include "screen_fit.h"
 #include "text.h"
+#include "toolkit.h"
 
 namespace ludoria::backend {
 namespace {
@@ -46,26 +46,25 @@ void KeepOnItsMonitor(HWND window) {
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoW(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST), &monitor)) return;
   const RECT& work = monitor.rcWork;
-  const TRect outer{at.left, at.top, at.right - at.left, at.bottom - at.top};
-  const TRect fitted =
-      FitWithin(outer, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  const TRect outer = win32::ToRect(at);
+  const TRect fitted = FitWithin(outer, win32::ToRect(work));
   if (fitted == outer) return;
   SetWindowPos(window, nullptr, fitted.Left, fitted.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
 
-THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
+THandle CreateFormWindow(TToolkit& toolkit, TForm& form, const TFormLayout& layout) {
   win32::RegisterFormClass();
   const int ppi = win32::PixelsPerInchOf(nullptr);
-  auto* state = new FormState{.form = &form, .pixels_per_inch = ppi, .design_font = layout.Font};
+  auto* state = new FormState{.toolkit = &toolkit, .form = &form, .pixels_per_inch = ppi, .design_font = layout.Font};
   // CreateWindow takes outer bounds, frame included: the design's size at
   // this density, at the design's place.
   const TRect& outer = layout.Bounds;
   HWND window = CreateWindowExW(0, win32::kFormClass, Wide(layout.Caption).c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.Left, outer.Top,
                                 ScaleToDensity(outer.Width, ppi), ScaleToDensity(outer.Height, ppi),
-                                win32::ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                                toolkit.application_window, nullptr, GetModuleHandleW(nullptr),
                                 state);  // owned by the application's window, where there is one
   if (!window) {
     delete state;
@@ -78,7 +77,7 @@ THandle CreateFormWindow(TForm& form, const TFormLayout& layout) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   KeepOnItsMonitor(window);
-  state->font = win32::CreateScaledFont(layout.Font, *state);
+  state->font = win32::CreateScaledFont(layout.Font, state->pixels_per_inch);
   return THandle(new TComponent::Handle{.window = window}, [](TComponent::Handle* handle) {
     if (IsWindow(handle->window)) DestroyWindow(handle->window);  // controls and menu with it
     delete handle;
@@ -90,7 +89,7 @@ std::string FormCaption(const TForm& form) { return win32::WindowText(form.Nativ
 TRect FormBounds(const TForm& form) {
   RECT at;
   GetWindowRect(form.NativeHandle()->window, &at);
-  return {at.left, at.top, at.right - at.left, at.bottom - at.top};
+  return win32::ToRect(at);
 }
 
 bool FormVisible(const TForm& form) { return IsWindowVisible(form.NativeHandle()->window) != FALSE; }

@@ -2,7 +2,7 @@
 // a control does with its messages lives in its record (control_record.h).
 #pragma once
 
-#include "controls.h"
+#include "values.h"
 #include "windows_api.h"
 
 struct ludoria::TNativeHandle {

@@ -8,8 +8,8 @@
 namespace ludoria::win32 {
 namespace {
 
-// The size a caption needs in its font, with room for a check box's box.
-SIZE CaptionSize(HWND control, HFONT font, const std::wstring& caption, bool check_box, int pixels_per_inch) {
+// The size a caption needs in its font, with room for a box beside it.
+SIZE CaptionSize(HWND control, HFONT font, const std::wstring& caption, bool box, int pixels_per_inch) {
   HDC dc = GetDC(control);
   const HGDIOBJ previous = SelectObject(dc, font);
   SIZE size{};
@@ -17,7 +17,7 @@ SIZE CaptionSize(HWND control, HFONT font, const std::wstring& caption, bool che
   SelectObject(dc, previous);
   ReleaseDC(control, dc);
   // The box's metric is the system density's; the gap beside it is the design's.
-  if (check_box) {
+  if (box) {
     size.cx += MulDiv(GetSystemMetrics(SM_CXMENUCHECK), pixels_per_inch, PixelsPerInchOf(nullptr)) +
                ScaleToDensity(4, pixels_per_inch);
   }
@@ -81,26 +81,28 @@ TRect BoundsInParent(HWND control) {
   RECT at;
   GetWindowRect(control, &at);
   MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&at), 2);
-  return {at.left, at.top, at.right - at.left, at.bottom - at.top};
+  return ToRect(at);
 }
 
-HFONT CreateScaledFont(const TFont& design, FormState& state) {
-  const TFont font = ScaleToDensity(design, state.pixels_per_inch);
-  HFONT handle = CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                             FaceAt(Wide(font.Name), state.pixels_per_inch).c_str());
-  state.fonts.push_back(handle);
-  return handle;
+HFONT CreateScaledFont(const TFont& design, int pixels_per_inch) {
+  const TFont font = ScaleToDensity(design, pixels_per_inch);
+  return CreateFontW(font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                     FaceAt(Wide(font.Name), pixels_per_inch).c_str());
 }
 
-void Place(HWND control, const TControlLayout& design, FormState& state) {
-  const int ppi = state.pixels_per_inch;
-  HFONT font = design.Font ? CreateScaledFont(*design.Font, state) : state.font;
+void Place(HWND control, ControlRecord& record, int pixels_per_inch, HFONT form_font) {
+  const TControlLayout& design = record.design;
+  const HFONT previous = record.font;
+  if (design.Font) record.font = CreateScaledFont(*design.Font, pixels_per_inch);
+  const HFONT font = design.Font ? record.font : form_font;
   // Redrawn only where it shows: while the form is built, nothing does yet.
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(control));
-  TRect at = ScaleToDensity(design.Bounds, ppi);
+  if (previous) DeleteObject(previous);  // the control draws in the new one from here
+  TRect at = ScaleToDensity(design.Bounds, pixels_per_inch);
   if (design.AutoSize) {  // the design sized captions to its font; a substitute may need more
-    const SIZE needed = CaptionSize(control, font, Wide(design.Caption), design.Kind == TControlKind::CheckBox, ppi);
+    const SIZE needed =
+        CaptionSize(control, font, Wide(design.Caption), record.kind.box_beside_caption, pixels_per_inch);
     at.Width = std::max<int>(at.Width, needed.cx);
     at.Height = std::max<int>(at.Height, needed.cy);
   }
@@ -108,23 +110,6 @@ void Place(HWND control, const TControlLayout& design, FormState& state) {
   // only where the control is not already there.
   if (BoundsInParent(control) != at) {
     SetWindowPos(control, nullptr, at.Left, at.Top, at.Width, at.Height, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  const auto known = std::ranges::find(state.placed, control, &PlacedControl::control);
-  if (known == state.placed.end()) state.placed.push_back({control, design});
-}
-
-void ChangeDensity(HWND window, int pixels_per_inch, const RECT* suggested) {
-  FormState* state = StateOf(window);
-  if (!state || pixels_per_inch <= 0) return;
-  state->pixels_per_inch = pixels_per_inch;
-  std::vector<HFONT> previous = std::move(state->fonts);
-  state->fonts.clear();
-  state->font = CreateScaledFont(state->design_font, *state);
-  for (const PlacedControl& placed : state->placed) Place(placed.control, placed.design, *state);
-  for (HFONT font : previous) DeleteObject(font);  // no control uses them any more
-  if (suggested) {
-    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

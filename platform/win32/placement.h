@@ -1,8 +1,8 @@
-// Controls placed at the form's display density: the design's bounds and
-// fonts scaled by density / 96, made again when the density changes.
+// Controls placed at a display density: the design's bounds and fonts scaled
+// by density / 96, placed again when the density changes.
 #pragma once
 
-#include "form_class.h"
+#include "control_record.h"
 #include "layout.h"
 
 namespace ludoria::win32 {
@@ -21,19 +21,19 @@ int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM qu
 // 1607 and later), else the system's; window may be null.
 int PixelsPerInchOf(HWND window);
 
+// A rectangle of the system's, as the class library gives bounds.
+inline TRect ToRect(const RECT& at) { return {at.left, at.top, at.right - at.left, at.bottom - at.top}; }
+
 // Where control is in its parent's client area.
 TRect BoundsInParent(HWND control);
 
-// A font of the design at the form's density, released with the form.
-HFONT CreateScaledFont(const TFont& design, FormState& state);
+// A font of the design at pixels_per_inch; the caller releases it.
+HFONT CreateScaledFont(const TFont& design, int pixels_per_inch);
 
-// Puts control at the design's bounds scaled to the form's density, in its
-// font, grown to its caption where the design says so, and remembers it
-// for a change of density.
-void Place(HWND control, const TControlLayout& design, FormState& state);
-
-// Scales the form and every placed control to pixels_per_inch, and gives the
-// window the outer bounds suggested (by WM_DPICHANGED), when there are any.
-void ChangeDensity(HWND window, int pixels_per_inch, const RECT* suggested);
+// Puts control at its design's bounds scaled to pixels_per_inch, in its own
+// font where the design gives one (made anew at each density, the one
+// before released), else in form_font, grown to its caption where the
+// design says so, as its kind measures it.
+void Place(HWND control, ControlRecord& record, int pixels_per_inch, HFONT form_font);
 
 }  // namespace ludoria::win32

@@ -149,35 +149,37 @@ TEST(Density, AChangeOfDensityRescalesAndTakesTheSuggestedBounds) {
 }
 
 // Moved between densities again and again, as a window dragged across
-// monitors is: each control stays placed once, at the last density, and
-// every font made for an earlier density is released while none in use is.
-TEST(Density, RepeatedChangesPlaceEachControlOnceAndReleaseTheFontsBefore) {
+// monitors is: each control stays at its place at the last density, in a
+// font of that density, and every font of an earlier density is released
+// while none in use is.
+TEST(Density, RepeatedChangesReleaseTheFontsBeforeAndKeepEachControlPlaced) {
   const auto form = CreateMainWindow(1);
   const HWND window = form->NativeHandle()->window;
-  win32::FormState* state = win32::StateOf(window);
-  ASSERT_NE(state, nullptr);
-  const std::size_t placed = state->placed.size();
-  EXPECT_EQ(placed, Expected().controls.size());
+  const auto font_of = [](const TComponent* control) {
+    return reinterpret_cast<HFONT>(SendMessageW(control->NativeHandle()->window, WM_GETFONT, 0, 0));
+  };
+  const auto fonts_in_use = [&] {
+    std::vector<HFONT> fonts{win32::StateOf(window)->font};
+    for (const ExpectedControl& d : Expected().controls) fonts.push_back(font_of(form->Find<TControl>(d.name)));
+    return fonts;
+  };
   for (const int ppi : {120, 144, 192, 120, 96, 144, expected_ppi}) {
     SCOPED_TRACE(ppi);
-    const std::vector<HFONT> before = state->fonts;
+    const std::vector<HFONT> before = fonts_in_use();
     win32::ChangeDensity(window, ppi, nullptr);
-    EXPECT_EQ(state->placed.size(), placed);
+    const std::vector<HFONT> now = fonts_in_use();
     for (const HFONT font : before) {
-      if (std::find(state->fonts.begin(), state->fonts.end(), font) == state->fonts.end()) {
+      if (std::find(now.begin(), now.end(), font) == now.end()) {
         EXPECT_EQ(GetObjectType(font), 0u) << "a font of the density before is still there";
       }
     }
-    for (const HFONT font : state->fonts) EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+    for (const HFONT font : now) EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "a font in use";
     for (const ExpectedControl& d : Expected().controls) {
       SCOPED_TRACE(d.name);
-      const TControl* control = form->Find<TControl>(d.name);
-      const TRect at = control->BoundsRect();
+      const TRect at = form->Find<TControl>(d.name)->BoundsRect();
       const TRect scaled = ScaleToDensity(d.bounds, ppi);
       EXPECT_NEAR(at.Left, scaled.Left, 2);
       EXPECT_NEAR(at.Top, scaled.Top, 2);
-      const auto font = reinterpret_cast<HFONT>(SendMessageW(control->NativeHandle()->window, WM_GETFONT, 0, 0));
-      EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "its font is in use";
     }
     EXPECT_EQ(FontHeightOf(form->lblTotal), ScaleToDensity(-11, ppi));
     EXPECT_EQ(FontHeightOf(form->Label3), ScaleToDensity(-24, ppi));

@@ -1,4 +1,4 @@
-#include "control_record.h"
+#include "control_proc.h"
 
 #include "accessibility.h"
 #include "controls.h"
@@ -24,6 +24,7 @@ LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM l
     case WM_NCDESTROY:
       SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native));
       SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+      if (record->font) DeleteObject(record->font);  // no window uses it any more
       delete record;
       break;
     default:
@@ -34,14 +35,9 @@ LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wparam, LPARAM l
 
 }  // namespace
 
-// Kept in the control's user data, which the standard controls leave to the
-// program: read in the process, where a window property is a round trip to
-// the window system (Wine's server) at every message.
-ControlRecord* FindRecord(HWND control) {
-  return reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(control, GWLP_USERDATA));
-}
-
-ControlRecord& RecordOf(HWND control) {
+// In the control's user data: read in the process, where a window property
+// is a round trip to the window system (Wine's server) at every message.
+ControlRecord& AttachRecord(HWND control) {
   if (ControlRecord* record = FindRecord(control)) return *record;
   auto* record = new ControlRecord;
   SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));  // before any message comes
