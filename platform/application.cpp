@@ -7,6 +7,7 @@
 
 #include "backend.h"
 #include "form.h"
+#include "running_toolkit.h"
 #include "uncaught.h"
 
 namespace ludoria {
@@ -75,6 +76,13 @@ std::string ExceptionBoxText(const std::string& message) {
 }
 
 void Halt(int status) { std::exit(status); }
+
+TToolkit& RunningToolkit() {
+  if (!Application || !Application->toolkit_) {
+    throw std::logic_error("a form is made within the application's toolkit: Application->Initialize() first");
+  }
+  return *Application->toolkit_;
+}
 
 void ShowUncaughtOrRethrow(std::exception_ptr error) {
   if (!Application) std::rethrow_exception(error);

@@ -77,12 +77,12 @@ class TApplication {
   // message of a std::exception, else "Unknown exception", in the exception box.
   void ShowUncaught(std::exception_ptr error);
 
-  // The back end's state, opaque here: what the class library's forms are
-  // made within. Null before Initialize.
+  // The back end's state; opaque here. Forms are made within it
+  // (running_toolkit.h).
   using Toolkit = TToolkit;
-  Toolkit* RunningToolkit() const { return toolkit_.get(); }
 
  private:
+  friend TToolkit& RunningToolkit();
   void Adopt(std::unique_ptr<TForm> form);
   void ShowExceptionMessage(const std::string& message);
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "application.h"
 #include "backend.h"
+#include "running_toolkit.h"
 
 namespace ludoria {
 namespace {
@@ -17,13 +17,6 @@ TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std
     if (method.Name == name) return method.Method;
   }
   throw std::logic_error("the form publishes no method " + name);
-}
-
-TToolkit& RunningToolkit() {
-  if (!Application || !Application->RunningToolkit()) {
-    throw std::logic_error("a form is made within the application's toolkit: Application->Initialize() first");
-  }
-  return *Application->RunningToolkit();
 }
 
 }  // namespace
