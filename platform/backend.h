@@ -1,23 +1,51 @@
 // The whole contract between the neutral class library and a toolkit. Every
 // member of the neutral classes (application.h, form.h, controls.h) is
 // defined once, in neutral code, over the functions declared here; a back end
-// defines these functions, the two records named in values.h, and private helpers of its
-// own, and nothing else. Private to the platform layer.
+// defines these functions, the two records named in values.h, and private
+// helpers of its own, and nothing else. Private to the platform layer.
 //
-// Adding a back end:
-//   1. A folder beside qt/ and win32/, chosen in platform/CMakeLists.txt.
-//   2. Define the two records (values.h): TNativeHandle, the native object
-//      behind a component, and TToolkit, what lives while the toolkit is up.
-//   3. Define every function on this page; the linker names any missed.
-//   4. Head its form file with the layout fields it honours and ignores.
-//   5. Build dice_form_test against it: it speaks only the neutral interface.
+// Adding a back end NAME, in this order:
+//   1. platform/NAME/backend.cmake, which the top CMakeLists.txt includes
+//      once the back end is chosen: find the toolkit there (its targets are
+//      then seen by the whole build), and name the folders of the back end's
+//      own tests and probes: LUDORIA_BACKEND_END_TO_END (its end-to-end
+//      suite, under tests/) and LUDORIA_BACKEND_PROBES (its start-up probes,
+//      under bench/; may be empty).
+//   2. Add NAME to LUDORIA_BACKEND's choices in the top CMakeLists.txt (its
+//      STRINGS, and the default where it is a platform's own). That setting
+//      is the only place a back end is chosen.
+//   3. platform/NAME/CMakeLists.txt: target_sources(platform PRIVATE ...) and
+//      what the library links for it.
+//   4. The two records (values.h): TNativeHandle, the native object behind a
+//      component (its handle.h), and TToolkit, what lives while the toolkit
+//      is up: at least the on_uncaught that StartToolkit is given, which every
+//      event the back end delivers must honour. The back end reaches it from
+//      its windows, never from a global or from Application.
+//   5. Every function on this page; the linker names any missed.
+//   6. Head its form file with the layout fields it honours and ignores.
+//   7. tests/in_process/NAME/CMakeLists.txt: dice_form_test is built for every
+//      back end and speaks only the neutral interface; add the back end's own
+//      native tests to it, or beside it, there.
+//   8. The end-to-end suite in the folder that step 1 names: a driver that
+//      plays tests/e2e/scenarios.py (its docstring lists what a driver
+//      answers) against the program as it ships.
+//   9. Where the back end's system takes the program another way (an entry
+//      point, resources, a package), app/CMakeLists.txt and
+//      cmake/packaging.cmake, by the target system.
 //
-// Adding a control kind:
+// Adding a control kind, in this order:
 //   1. A TControlKind value (layout.h) and a class in controls.h, whose
-//      members, in controls.cpp, call only functions of this page.
-//   2. Its case in TForm::AddControl (form.cpp): the one switch over the kinds.
-//   3. Its Create function below, defined in every back end, with any
-//      reading its class needs beyond the shared ones.
+//      members, in controls.cpp, call only functions of this page. What can
+//      be clicked derives from TButtonControl: that alone lets a layout give
+//      it an OnClick, and its state is read through Checked below.
+//   2. Its case in TForm::CreateControl (form.cpp): the one switch over the kinds.
+//   3. Its Create function below, defined in every back end, with what only
+//      the kind knows: Qt, its widget (a QAbstractButton clicks, toggles and
+//      answers Checked by itself); Win32, its NativeKind (control_record.h):
+//      window class and styles, a box beside its caption for AutoSize, and
+//      what a click does to it.
+//   4. Any state its class reads beyond the shared ones: a function on this
+//      page, defined in every back end.
 #pragma once
 
 #include <exception>
@@ -114,7 +142,8 @@ void Announce(TLabel& label);
 
 // As the user clicks: a check box toggles, then the native click reaches Clicked().
 void ClickButton(TButtonControl& control);
-bool Checked(const TCheckBox& check_box);
+// Whether a checkable button (a check box) is checked; false for a push button.
+bool Checked(const TButtonControl& control);
 
 // --- Menus ----------------------------------------------------------------------
 

@@ -126,7 +126,7 @@ void Announce(TLabel& label) {
 
 // QAbstractButton::click toggles a check box, then emits clicked.
 void ClickButton(TButtonControl& control) { qt::Native<QAbstractButton>(&control)->click(); }
-bool Checked(const TCheckBox& check_box) { return qt::Native<QAbstractButton>(&check_box)->isChecked(); }
+bool Checked(const TButtonControl& control) { return qt::Native<QAbstractButton>(&control)->isChecked(); }
 
 }  // namespace backend
 }  // namespace ludoria

@@ -103,6 +103,6 @@ void ClickButton(TButtonControl& control) {
                reinterpret_cast<LPARAM>(window));
 }
 
-bool Checked(const TCheckBox& check_box) { return SendMessageW(Window(check_box), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(const TButtonControl& control) { return SendMessageW(Window(control), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 }  // namespace ludoria::backend
