@@ -30,12 +30,10 @@ import tempfile
 import threading
 import time
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import Xvfb  # noqa: E402
+from bench.windows_start import measure as windows_start
+from tests.e2e.xserver import Xvfb
 
-sys.path.insert(0, os.path.join(ROOT, "bench", "windows_start"))
-import measure as windows_start  # noqa: E402
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 PROGRAMS = ("ludoria", "bare")
 

@@ -5,11 +5,9 @@ import os
 import subprocess
 import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+import pyatspi
 
-import pyatspi  # noqa: E402
-from harness import Ludoria, Xvfb, wait_until  # noqa: E402
+from tests.e2e.harness import Ludoria, Xvfb, wait_until
 
 executable, output = sys.argv[1], sys.argv[2]
 display = Xvfb()

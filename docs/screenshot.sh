@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=$(realpath "${1:-build/app/ludoria}")
 exec dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
-  docs/screenshot.py "$exe" docs/screenshot.png 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry' >&2)
+  -m docs.screenshot "$exe" docs/screenshot.png 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry' >&2)

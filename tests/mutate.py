@@ -28,7 +28,6 @@ WIN_BUILD = subprocess.run(["bash", os.path.join(ROOT, "tests", "windows", "test
                            capture_output=True, text=True, timeout=120).stdout.strip()
 IN_32 = ["bash", "tests/windows/i386/run-emulated.sh"] if HOW == "emulated" else []
 WIN_E2E = (["build-win-x86_64", "--exe", f"{WIN_BUILD}/app/ludoria.exe"] if HOW == "emulated" else [WIN_BUILD])
-WINE_SCRIPTS = "tests/windows"
 
 # Each suite: what to rebuild, then what to run; all with deadlines.
 SUITES = {
@@ -39,19 +38,19 @@ SUITES = {
     "e2e": [["cmake", "--build", "build"],
             ["ctest", "--test-dir", "build", "-R", "^e2e$", "--timeout", "600"]],
     "win-window": [["cmake", "--build", WIN_BUILD, "--target", "dice_form_test"],
-                   IN_32 + ["/usr/bin/python3", f"{WINE_SCRIPTS}/wine.py", f"{WIN_BUILD}/wineprefix",
+                   IN_32 + ["/usr/bin/python3", "-m", "tests.windows.wine", f"{WIN_BUILD}/wineprefix",
                             f"{WIN_BUILD}/tests/in_process/dice_form_test.exe"]],
     "win-density": [["cmake", "--build", WIN_BUILD, "--target", "density_test"],
-                    IN_32 + ["/usr/bin/python3", f"{WINE_SCRIPTS}/wine.py", f"{WIN_BUILD}/wineprefix", "--densities",
+                    IN_32 + ["/usr/bin/python3", "-m", "tests.windows.wine", f"{WIN_BUILD}/wineprefix", "--densities",
                              "96,120,144,192", f"{WIN_BUILD}/tests/in_process/density_test.exe"]],
     "win-e2e": [["cmake", "--build", WIN_BUILD],
-                IN_32 + ["/usr/bin/python3", f"{WINE_SCRIPTS}/test_windows_e2e.py"] + WIN_E2E],
+                IN_32 + ["/usr/bin/python3", "-m", "tests.windows.test_windows_e2e"] + WIN_E2E],
     "win-msi": [["cmake", "--build", "build-win-i686", "--target", "msi"],
-                ["/usr/bin/python3", f"{WINE_SCRIPTS}/test_msi.py", "build-win-i686", "PackageCodes"]],
+                ["/usr/bin/python3", "-m", "tests.windows.test_msi", "build-win-i686", "PackageCodes"]],
     "win-hardening": [["cmake", "--build", "build-win-i686", "--target", "ludoria"],
                       ["/usr/bin/python3", "tests/packaging/check_windows_hardening.py", "i686-w64-mingw32-objdump",
                        "build-win-i686/app/ludoria.exe"]],
-    "i386-probe": [["true"], ["bash", f"{WINE_SCRIPTS}/i386/check-probe.sh"]],
+    "i386-probe": [["true"], ["bash", "tests/windows/i386/check-probe.sh"]],
     "packaging": [["cmake", "--build", "build"],
                   ["ctest", "--test-dir", "build", "-L", "packaging", "--timeout", "600"]],
     "fairness": [["cmake", "--build", "build", "--target", "fairness"],

@@ -13,13 +13,12 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
-from harness import Xvfb  # noqa: E402
-from wine import WINESERVER, Wine, arch_of  # noqa: E402
-from Xlib import X, display as xdisplay  # noqa: E402
+from Xlib import X, display as xdisplay
 
-CAPTION = "Ludoria v 1.0"
+from tests.e2e.expected_layout import WINDOW_CAPTION as CAPTION
+from tests.e2e.xserver import Xvfb
+from tests.windows.wine import WINESERVER, Wine, arch_of
+
 DEADLINE = 60.0  # seconds for one start; a start that takes longer fails the run
 
 

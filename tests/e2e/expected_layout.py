@@ -1,5 +1,5 @@
-"""The main window as designed, read from ../expected_layout.txt, the table
-that every level of tests reads."""
+"""The main window as designed, its title and its box, read from
+../expected_layout.txt, the table that every level of tests reads."""
 
 import os
 import shlex
@@ -15,7 +15,10 @@ def _rows(kind):
                 yield fields[1:]
 
 
+(TITLE,) = next(_rows("title"))  # the application's: the task-bar text
 _, WINDOW_CAPTION, *_window_bounds = next(_rows("window"))
+# The box for what is not a whole number: its text and caption.
+REFUSAL, REFUSAL_CAPTION = next(fields[1:] for fields in _rows("box") if fields[0] == "refusal")
 WINDOW_BOUNDS = tuple(int(v) for v in _window_bounds)  # outer: left, top, width, height
 # role -> (name, (left, top, width, height), grows)
 CONTROLS = {role: (name, tuple(int(v) for v in bounds), sizing == "grows")

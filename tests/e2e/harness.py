@@ -13,8 +13,9 @@ from Xlib import X, display as xdisplay, protocol
 from Xlib.ext import xtest
 
 # Re-exported: what the suites and scripts use comes from here.
-from waiting import DEFAULT_TIMEOUT, Timeout, wait_until  # noqa: F401
-from xserver import Keyboard, WindowManager, Xvfb, find_x_window  # noqa: F401
+from tests.e2e.expected_layout import WINDOW_CAPTION
+from tests.e2e.waiting import DEFAULT_TIMEOUT, Timeout, wait_until  # noqa: F401
+from tests.e2e.xserver import Keyboard, WindowManager, Xvfb, find_x_window  # noqa: F401
 
 
 def faketime_library():
@@ -61,8 +62,8 @@ class Ludoria:
             self.keyboard = Keyboard(self.x)
             self.app = wait_until(self._find_app, "the program on the accessibility bus")
             self.window = wait_until(
-                lambda: self.find(role=pyatspi.ROLE_FRAME, name="Ludoria v 1.0"), "the main window")
-            self.xwindow = wait_until(lambda: self.x_window_named("Ludoria v 1.0"), "the X window")
+                lambda: self.find(role=pyatspi.ROLE_FRAME, name=WINDOW_CAPTION), "the main window")
+            self.xwindow = wait_until(lambda: self.x_window_named(WINDOW_CAPTION), "the X window")
         except BaseException:
             self.process.kill()  # no stray program left behind by a failed start
             self.process.wait(timeout=10)

@@ -15,6 +15,7 @@ export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
 # Debian's pyatspi is for the system interpreter, whatever python3 is on PATH.
 status=0
+cd "$here/../.."  # the suite runs as a module of the tests package
 dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
-  "$here/test_ludoria.py" "$@" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon' >&2) || status=$?
+  -m tests.e2e.test_ludoria "$@" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon' >&2) || status=$?
 exit "$status"

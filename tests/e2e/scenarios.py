@@ -13,11 +13,9 @@ were told to announce since listen(), in order."""
 import time
 import unittest
 
-from dice_model import rolls
-from waiting import wait_until
-
-REFUSAL = "Enter Whole Numbers Only Please..."
-REFUSAL_CAPTION = "Invalid Data Entered"
+from tests.e2e.dice_model import rolls
+from tests.e2e.expected_layout import REFUSAL, REFUSAL_CAPTION
+from tests.e2e.waiting import wait_until
 
 
 # The calendar clock that the tests freeze with libfaketime.

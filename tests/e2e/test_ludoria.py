@@ -11,9 +11,9 @@ import unittest
 import pyatspi
 from gi.repository import Atspi, GLib
 
-from expected_layout import WINDOW_BOUNDS, WINDOW_CAPTION
-from harness import Ludoria, WindowManager, Xvfb, wait_until
-from scenarios import CLOCK, REFUSAL_CAPTION, Seeds, add_scenarios
+from tests.e2e.expected_layout import REFUSAL_CAPTION, TITLE, WINDOW_BOUNDS, WINDOW_CAPTION
+from tests.e2e.harness import Ludoria, WindowManager, Xvfb, wait_until
+from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
 
 EXECUTABLE = os.environ.get("LUDORIA_EXECUTABLE", "build/app/ludoria")
 # The controls as a screen reader finds them: role and accessible name.
@@ -247,7 +247,7 @@ class UnderAWindowManager(unittest.TestCase):
         _, extents = seen[0]
         self.assertGreater(sum(extents), 0, "the window manager drew a frame")
         self.assertEqual(app.x_text("_NET_WM_NAME"), WINDOW_CAPTION)
-        self.assertEqual(app.x_text("_NET_WM_ICON_NAME"), "Ludoria", "the task-bar text")
+        self.assertEqual(app.x_text("_NET_WM_ICON_NAME"), TITLE, "the task-bar text")
 
         app.close_by_window_manager()
         self.assertEqual(app.wait_exit(), 0)

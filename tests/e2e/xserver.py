@@ -10,7 +10,7 @@ from Xlib import X, XK
 from Xlib import display as xdisplay
 from Xlib.ext import xtest
 
-from waiting import DEFAULT_TIMEOUT, Timeout, wait_until
+from tests.e2e.waiting import DEFAULT_TIMEOUT, Timeout, wait_until
 
 
 def find_x_window(x, title):

@@ -16,7 +16,7 @@ namespace {
 
 TEST(DiceForm, StartsAsDesigned) {
   const auto form = CreateMainWindow();
-  EXPECT_EQ(form->Caption(), "Ludoria v 1.0");
+  EXPECT_EQ(form->Caption(), Expected().caption);
   EXPECT_EQ(form->edNumberOfSides->Text(), "");
   EXPECT_EQ(form->edNumberOfDice->Text(), "");
   EXPECT_EQ(form->edBonus->Text(), "0");
@@ -57,7 +57,7 @@ TEST(DiceForm, ShortCutsAreDecodedAndWrittenAsMenusShowThem) {
 // Click() takes the toolkit's own route to the handler, and a handler's
 // exception stops there: the exception box shows it and Click() returns.
 TEST(DiceForm, ClickReachesTheHandlerAndAnEscapingExceptionIsShown) {
-  Application->SetTitle("Ludoria");
+  Application->SetTitle(Expected().title);
   const auto form = CreateMainWindow();
   struct Clickable {
     const char* name;
@@ -84,7 +84,7 @@ TEST(DiceForm, ClickReachesTheHandlerAndAnEscapingExceptionIsShown) {
     EXPECT_EQ(sender, c.sender);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text, std::string(c.name) + " failed.");
-    EXPECT_EQ(boxes.Seen()[0].caption, "Ludoria");
+    EXPECT_EQ(boxes.Seen()[0].caption, Expected().title);
     EXPECT_EQ(boxes.Seen()[0].icon, TMessageBoxIcon::Stop);
   }
   EXPECT_TRUE(form->chkBonus->Checked()) << "the check box toggled before its handler ran";
@@ -160,8 +160,8 @@ TEST(DiceForm, RefusalShowsTheFixedBoxAndKeepsTheTotal) {
   form->btnRoll->Click();
 
   ASSERT_EQ(boxes.Seen().size(), 1u);
-  EXPECT_EQ(boxes.Seen()[0].text, "Enter Whole Numbers Only Please...");
-  EXPECT_EQ(boxes.Seen()[0].caption, "Invalid Data Entered");
+  EXPECT_EQ(boxes.Seen()[0].text, Expected().refusal_text);
+  EXPECT_EQ(boxes.Seen()[0].caption, Expected().refusal_caption);
   EXPECT_EQ(boxes.Seen()[0].icon, TMessageBoxIcon::None);  // OK only, no icon
   EXPECT_EQ(form->lblTotal->Caption(), "13");
 }
@@ -173,7 +173,7 @@ TEST(DiceForm, OptionsRollBehavesAsTheButton) {
     BoxRecorder boxes;
     form->mnuRoll->Click();  // empty fields: the same refusal
     ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text, "Enter Whole Numbers Only Please...");
+    EXPECT_EQ(boxes.Seen()[0].text, Expected().refusal_text);
     form->edNumberOfSides->SetText("20");
     form->edNumberOfDice->SetText("4");
     if (by_menu) {

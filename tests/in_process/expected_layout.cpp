@@ -40,7 +40,12 @@ ExpectedLayout Parse(const std::string& table) {
   for (std::string line; std::getline(lines, line);) {
     const std::vector<std::string> f = Fields(line);
     if (f.empty()) continue;
-    if (f[0] == "window") {
+    if (f[0] == "title") {
+      layout.title = f.at(1);
+    } else if (f[0] == "box" && f.at(1) == "refusal") {
+      layout.refusal_text = f.at(2);
+      layout.refusal_caption = f.at(3);
+    } else if (f[0] == "window") {
       layout.caption = f.at(2);
       layout.bounds = Bounds(f, 3);
     } else if (f[0] == "control") {

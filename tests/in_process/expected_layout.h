@@ -1,4 +1,4 @@
-// The main window as designed, from tests/expected_layout.txt, the table that
+// The main window as designed, its title and its box, from tests/expected_layout.txt, the table that
 // every level of tests reads (compiled in, so that a test under Wine needs
 // no path to it).
 #pragma once
@@ -26,10 +26,12 @@ struct ExpectedMenuItem {
 };
 
 struct ExpectedLayout {
+  std::string title;    // the application's: the task-bar text
   std::string caption;
   TRect bounds;  // outer, frame included
   std::vector<ExpectedControl> controls;
   std::vector<ExpectedMenuItem> menu;  // in order, each after its parent
+  std::string refusal_text, refusal_caption;  // the box for what is not a whole number
 };
 
 const ExpectedLayout& Expected();

@@ -8,6 +8,9 @@ deb=$(realpath "$1")
 root=${2:-/tmp/ludoria-clean-debian}
 [ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
 deadline() { timeout --kill-after=30 "$@"; }
+# The window's caption, as the expected layout gives it.
+caption=$(sed -n 's/^window [^ ]* "\([^"]*\)".*/\1/p' "$(dirname "$0")/../expected_layout.txt")
+[ -n "$caption" ] || { echo "tests/expected_layout.txt gives no window caption" >&2; exit 1; }
 lock=(-o DPkg::Lock::Timeout=600)
 if ! command -v debootstrap >/dev/null; then
   deadline 900 apt-get "${lock[@]}" update -qq
@@ -42,11 +45,11 @@ deadline 120 chroot "$root" sh -c '
   DISPLAY=:$display ludoria & app=$!
   found=""
   for i in $(seq 100); do
-    if DISPLAY=:$display xwininfo -root -tree | grep -q "\"Ludoria v 1.0\""; then found=yes; break; fi
+    if DISPLAY=:$display xwininfo -root -tree | grep -qF "\"$caption\""; then found=yes; break; fi
     sleep 0.1
   done
   kill $app 2>/dev/null; wait $app 2>/dev/null
   kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null
-  [ -n "$found" ] && echo "ludoria started from the package: its window \"Ludoria v 1.0\" is up on :$display" ||
+  [ -n "$found" ] && echo "ludoria started from the package: its window \"$caption\" is up on :$display" ||
     { echo "no window on :$display" >&2; exit 1; }
 '

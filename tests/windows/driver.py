@@ -5,18 +5,16 @@ reads the window as a screen reader would."""
 import json
 import os
 import subprocess
-import sys
 import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from expected_layout import CONTROLS, WINDOW_CAPTION, scaled  # noqa: E402
-from harness import Keyboard, faketime_library, find_x_window, wait_until  # noqa: E402
-from scenarios import CLOCK, REFUSAL_CAPTION, Seeds  # noqa: E402
-from wine import arch_of  # noqa: E402
-from Xlib import X, display as xdisplay  # noqa: E402
-from Xlib.ext import xtest  # noqa: E402
+from Xlib import X, display as xdisplay
+from Xlib.ext import xtest
+
+from tests.e2e.expected_layout import CONTROLS, REFUSAL_CAPTION, WINDOW_CAPTION, scaled
+from tests.e2e.harness import Keyboard, faketime_library, find_x_window, wait_until
+from tests.e2e.scenarios import CLOCK, Seeds
+from tests.windows.wine import arch_of
 
 CAPTION = WINDOW_CAPTION
 

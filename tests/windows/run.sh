@@ -10,7 +10,7 @@
 #   emulated, and the x86-64 build is tested natively besides;
 # - where neither can be had, on the x86-64 build alone, with one line saying so.
 # Run the end-to-end suite alone with
-# /usr/bin/python3 tests/windows/test_windows_e2e.py BUILD_DIR [--exe LUDORIA.EXE]
+# /usr/bin/python3 -m tests.windows.test_windows_e2e BUILD_DIR [--exe LUDORIA.EXE]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
@@ -60,7 +60,7 @@ deadline 120 /usr/bin/python3 tests/packaging/check_windows_hardening.py i686-w6
   "$exe" build-win-i686/app/ludoria.exe
 deadline 120 /usr/bin/python3 tests/packaging/check_windows_hardening.py x86_64-w64-mingw32-objdump \
   build-win-x86_64/app/ludoria.exe build-win-x86_64/app/ludoria.exe
-deadline 900 /usr/bin/python3 tests/windows/test_msi.py build-win-i686
+deadline 900 /usr/bin/python3 -m tests.windows.test_msi build-win-i686
 
 # The suites, on one build: engine, window, densities, end to end.
 windows_suites() {  # BUILD [COMMAND PREFIX...] [-- END-TO-END ARGS...]
@@ -70,13 +70,13 @@ windows_suites() {  # BUILD [COMMAND PREFIX...] [-- END-TO-END ARGS...]
   while [ $# -gt 0 ] && [ "$1" != -- ]; do prefix+=("$1"); shift; done
   [ $# -gt 0 ] && { shift; e2e=("$@"); }
   echo "--- engine and window tests under Wine ($dir)"
-  deadline 1800 "${prefix[@]}" /usr/bin/python3 tests/windows/wine.py "$dir/wineprefix" \
+  deadline 1800 "${prefix[@]}" /usr/bin/python3 -m tests.windows.wine "$dir/wineprefix" \
     "$dir/engine/engine_tests.exe" "$dir/tests/in_process/dice_form_test.exe"
   echo "--- the window at 96, 120, 144 and 192 pixels per inch ($dir)"
-  deadline 900 "${prefix[@]}" /usr/bin/python3 tests/windows/wine.py "$dir/wineprefix" \
+  deadline 900 "${prefix[@]}" /usr/bin/python3 -m tests.windows.wine "$dir/wineprefix" \
     --densities 96,120,144,192 "$dir/tests/in_process/density_test.exe"
   echo "--- end to end under Wine: the real ludoria.exe, X input, a probe process (${e2e[*]:-$dir})"
-  deadline 1800 "${prefix[@]}" /usr/bin/python3 tests/windows/test_windows_e2e.py "${e2e[@]:-$dir}"
+  deadline 1800 "${prefix[@]}" /usr/bin/python3 -m tests.windows.test_windows_e2e "${e2e[@]:-$dir}"
 }
 
 case $how in

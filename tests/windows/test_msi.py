@@ -12,10 +12,10 @@ import sys
 import tempfile
 import unittest
 
+from tests.e2e.xserver import Xvfb
+from tests.windows.wine import Wine
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from harness import Xvfb  # noqa: E402
-from wine import Wine  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))

@@ -13,13 +13,12 @@ import os
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from driver import CAPTION, Ludoria  # noqa: E402
-from expected_layout import CONTROLS, WINDOW_BOUNDS, scaled  # noqa: E402
-from harness import Xvfb, wait_until  # noqa: E402
-from scenarios import REFUSAL_CAPTION, Roll, add_scenarios, await_roll  # noqa: E402
-from wine import Wine, arch_of  # noqa: E402
+from tests.e2e.expected_layout import CONTROLS, REFUSAL, REFUSAL_CAPTION, TITLE, WINDOW_BOUNDS, scaled
+from tests.e2e.harness import Xvfb, wait_until
+from tests.e2e.scenarios import Roll, add_scenarios, await_roll
+from tests.windows.driver import CAPTION, Ludoria
+from tests.windows.wine import Wine, arch_of
+
 
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
 EXE = os.path.join(BUILD, "app", "ludoria.exe")
@@ -56,7 +55,7 @@ class WindowsEndToEnd(UnderWine):
         self.assertEqual(state["caption"], CAPTION)
         # The task-bar button is the application's window's: unowned, shown,
         # captioned with the title; the main window is owned by it, so has none.
-        self.assertEqual(state["owner"], "Ludoria")
+        self.assertEqual(state["owner"], TITLE)
         self.assertFalse(state["owner_owned"])
         self.assertFalse(state["appwindow"])
         wait_until(lambda: app.read()["owner_visible"], "the application's window shown")
@@ -92,7 +91,7 @@ class WindowsEndToEnd(UnderWine):
         wait_until(lambda: app.probe("box", REFUSAL_CAPTION), "the refusal box")
         self.assertIsNotNone(app.probe("close-task-bar-window"))  # SC_CLOSE and WM_CLOSE, handled when it returns
         box = app.dismiss_box(REFUSAL_CAPTION)
-        self.assertIn("Enter Whole Numbers Only Please...", box["texts"])
+        self.assertIn(REFUSAL, box["texts"])
         self.assertIsNone(app.process.poll(), "the program still runs")
         self.assertIsNotNone(app.read(), "its window is still there")
 

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "window_caption.h"  // kCaption, from the expected layout
+
 namespace {
 
 [[noreturn]] void Fail(const char* what) {
@@ -40,7 +42,6 @@ namespace {
 }
 
 constexpr DWORD kDeadlineMs = 20000;
-const wchar_t kCaption[] = L"Ludoria v 1.0";
 
 std::string Json(const std::wstring& text) {
   std::string out = "\"";

@@ -11,8 +11,7 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Xvfb  # noqa: E402
+from tests.e2e.xserver import Xvfb
 
 # The loaders directly: Debian's wine wrapper picks one by what it finds.
 LOADERS = {"win64": "/usr/lib/wine/wine64", "win32": "/usr/lib/wine/wine"}

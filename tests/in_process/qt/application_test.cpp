@@ -10,6 +10,7 @@
 
 #include "application.h"
 #include "exceptions.h"
+#include "expected_layout.h"
 #include "native.h"
 #include "random_source.h"
 #include "startup.h"
@@ -92,10 +93,10 @@ void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
   });
   QCOMPARE(StartUp(), 0);
   QVERIFY(shown);
-  QCOMPARE(caption, QString("Ludoria v 1.0"));
-  QCOMPARE(application.Title(), std::string("Ludoria"));
-  QCOMPARE(task_bar_text, QString("Ludoria"));
-  QCOMPARE(QApplication::applicationName(), QString("Ludoria"));
+  QCOMPARE(caption, QString::fromStdString(Expected().caption));  // the window's, and the title below
+  QCOMPARE(application.Title(), Expected().title);
+  QCOMPARE(task_bar_text, QString::fromStdString(Expected().title));
+  QCOMPARE(QApplication::applicationName(), QString::fromStdString(Expected().title));
   QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.0"));
   QCOMPARE(QGuiApplication::desktopFileName(), QString("org.ludoria.Ludoria"));
   const QIcon icon = QApplication::windowIcon();

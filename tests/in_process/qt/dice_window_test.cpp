@@ -68,8 +68,8 @@ void DiceWindowTest::refusalBoxIsModalAndGivesTheFocusBack() {
 
   QCOMPARE(boxes.Seen().size(), 1);
   const SeenBox& box = boxes.Seen().front();
-  QCOMPARE(box.text, QString("Enter Whole Numbers Only Please..."));
-  QCOMPARE(box.caption, QString("Invalid Data Entered"));
+  QCOMPARE(box.text, QString::fromStdString(Expected().refusal_text));
+  QCOMPARE(box.caption, QString::fromStdString(Expected().refusal_caption));
   QCOMPARE(box.icon, QMessageBox::NoIcon);
   QCOMPARE(box.buttons, 1);
   QVERIFY(box.ok_button);

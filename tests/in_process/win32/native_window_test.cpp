@@ -74,7 +74,7 @@ TEST(MessageBox, IsOwnedByTheActiveWindowAndDisablesTheApplicationsWindows) {
     const DWORD start = GetTickCount();
     HWND box = nullptr;
     while (GetTickCount() - start < kDeadlineMs) {
-      box = FindWindowW(L"#32770", L"Invalid Data Entered");
+      box = FindWindowW(L"#32770", win32::Wide(Expected().refusal_caption).c_str());
       // Shown once its modal loop runs, by when its owner has been disabled.
       if (box && IsWindowVisible(box) && !IsWindowEnabled(window)) break;
       Sleep(10);

@@ -1,24 +1,20 @@
 """Makes docs/screenshot-windows.png: the Windows program under Wine at 96
 pixels per inch, after the same roll as the Linux screenshot; or at another
 density, into another file, on the tests' 1024 x 768 screen.
-Usage: /usr/bin/python3 docs/screenshot-windows.py BUILD_DIR [PPI OUTPUT]
+Usage: /usr/bin/python3 -m docs.screenshot_windows BUILD_DIR [PPI OUTPUT]
 (BUILD_DIR: a Windows build with its tests)"""
 
 import os
 import subprocess
 import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "tests", "windows"))
-sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-
-from driver import Ludoria  # noqa: E402
-from harness import Xvfb, wait_until  # noqa: E402
-from wine import Wine, arch_of  # noqa: E402
+from tests.e2e.harness import Xvfb, wait_until
+from tests.windows.driver import Ludoria
+from tests.windows.wine import Wine, arch_of
 
 build = os.path.abspath(sys.argv[1])
 ppi = int(sys.argv[2]) if len(sys.argv) > 2 else 96
-output = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else os.path.join(here, "screenshot-windows.png")
+output = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "screenshot-windows.png")
 display = Xvfb()
 try:
     wine = Wine(os.path.join(build, "wineprefix"), display, arch_of(os.path.join(build, "app", "ludoria.exe")))

@@ -1,0 +1,1 @@
+"""Start-up of the Windows program against the raw Win32 yardstick."""

@@ -1,0 +1,2 @@
+"""Screenshots of the program, for the README; run as modules from the
+checkout's top (python3 -m docs.screenshot ...)."""

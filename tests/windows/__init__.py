@@ -1,0 +1,1 @@
+"""Windows under Wine: prefixes, the driver and its probe, and the suites."""
