@@ -15,6 +15,8 @@
 #include "form_class.h"
 #include "placement.h"
 
+#include <commctrl.h>  // after windows.h, which handle.h brings
+
 namespace ludoria::testing {
 namespace {
 
@@ -98,6 +100,29 @@ TEST(Density, TextScalesWithItsControls) {
     EXPECT_NEAR(here.cx, s.at_96.cx * ratio, s.at_96.cx * ratio * 0.10) << "wide";
     EXPECT_NEAR(here.cy, s.at_96.cy * ratio, s.at_96.cy * ratio * 0.10) << "tall";
   }
+}
+
+// A caption that grows is never clipped: the design's check box is at least
+// as wide as the system says its box and caption need (BCM_GETIDEALSIZE,
+// which the current common controls answer), and one laid out far too
+// narrow grows to hold both its box and its caption, at every density.
+TEST(Density, ACheckBoxHoldsItsBoxAndCaption) {
+  const auto form = CreateMainWindow(1);
+  SIZE ideal{};
+  ASSERT_TRUE(SendMessageW(form->chkBonus->NativeHandle()->window, BCM_GETIDEALSIZE, 0,
+                           reinterpret_cast<LPARAM>(&ideal)));
+  EXPECT_GE(form->chkBonus->BoundsRect().Width, ideal.cx) << "the caption is clipped";
+
+  const TControlLayout narrow[] = {{.Name = "chkNarrow", .Kind = TControlKind::CheckBox, .Bounds = {8, 8, 10, 10},
+                                    .Caption = "Hit Dice Bonus", .AutoSize = true, .TabOrder = 0}};
+  const TFormLayout layout{.Name = "Narrow", .Caption = "Narrow", .Bounds = {40, 40, 200, 120},
+                           .Font = {"MS Sans Serif", -11}, .Controls = narrow};
+  TForm narrow_form(layout, {});
+  const TCheckBox* check_box = narrow_form.Find<TCheckBox>("chkNarrow");
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(check_box->NativeHandle()->window, WM_GETFONT, 0, 0));
+  const int box = MulDiv(GetSystemMetrics(SM_CXMENUCHECK), expected_ppi, win32::PixelsPerInchOf(nullptr));
+  EXPECT_GE(check_box->BoundsRect().Width, TextExtent(font, L"Hit Dice Bonus").cx + box)
+      << "no room for its box beside its caption";
 }
 
 TEST(Density, TheSystemsDensityIsTheOneSet) {
