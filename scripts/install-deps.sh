@@ -26,6 +26,8 @@ test_packages=(
   desktop-file-utils appstream
   # Windows: cross-compilers, GoogleTest's sources, Wine
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip wixl msitools
+  # WebAssembly: the engine's tests under Node
+  emscripten node-acorn
   # measurements
   hyperfine time valgrind python3-matplotlib
 )

@@ -45,6 +45,14 @@ CXX=clang++ deadline 600 cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DL
 deadline 1800 cmake --build build-fuzz -j "$jobs"
 bash engine/fuzz.sh build-fuzz "$FUZZ_SECONDS"
 
+step "The engine on WebAssembly, a 32-bit machine on every host, under Node"
+# Emscripten's tools need Debian's acorn, which a Node from elsewhere does not find by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+deadline 600 emcmake cmake -S . -B build-wasm -G Ninja -DLUDORIA_GUI=OFF -DLUDORIA_BENCH=OFF -DBUILD_TESTING=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+deadline 1800 cmake --build build-wasm -j "$jobs" --target engine_tests
+deadline 300 node build-wasm/engine/engine_tests.js
+
 step "Windows: cross-build, package, inspect, and test under Wine"
 deadline 3600 bash tests/windows/run.sh
 
