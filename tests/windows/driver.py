@@ -12,7 +12,7 @@ from Xlib import X, display as xdisplay
 from Xlib.ext import xtest
 
 from tests.e2e.expected_layout import CONTROLS, REFUSAL_CAPTION, WINDOW_CAPTION, scaled
-from tests.e2e.harness import Keyboard, faketime_library, find_x_window, wait_until
+from tests.e2e.harness import Keyboard, Timeout, faketime_library, find_x_window, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds
 from tests.windows.wine import arch_of
 
@@ -66,8 +66,15 @@ class Ludoria:
         return None if "error" in result else result
 
     def await_no_window(self):
-        wait_until(lambda: (self.probe("count") or {}).get("count") == 0,
-                   "no main window left from an earlier run", timeout=60)
+        """No main window of an earlier run: one that a hung run left behind
+        is ended, with everything else in the prefix, so that no test inherits it."""
+        def none_left():
+            return (self.probe("count") or {}).get("count") == 0
+        try:
+            wait_until(none_left, "no main window left from an earlier run", timeout=30)
+        except Timeout:
+            self.wine.stop()
+            wait_until(none_left, "no main window left once the prefix's programs were ended", timeout=60)
 
     def read(self):
         state = self.probe("read")

@@ -10,6 +10,7 @@ inferred from its first roll."""
 
 import json
 import os
+import subprocess
 import sys
 import unittest
 
@@ -112,12 +113,23 @@ class WindowsEndToEnd(UnderWine):
         for state, zoomed, iconic in (("normal", False, False), ("maximized", True, False),
                                       ("minnoactive", False, True)):
             with self.subTest(state=state):
-                probe = os.path.join(BUILD, "tests", "windows", "window_probe.exe")
-                run = self.wine.run([probe, "start", EXE, state], capture_output=True, text=True,
-                                    timeout=120)
-                result = json.loads(run.stdout.strip().splitlines()[-1])
-                self.assertEqual(result, {"zoomed": zoomed, "iconic": iconic, "task_bar_iconic": iconic,
-                                          "exit": 0})
+                self.assertEqual(self.started(state), {"zoomed": zoomed, "iconic": iconic,
+                                                       "task_bar_iconic": iconic, "exit": 0})
+
+    def started(self, state):
+        """What the probe saw of the program started in state. The probe
+        answers within 40 s or says why; Wine now and then hangs a run for
+        minutes instead, and a second run answers at once: a run that hangs is
+        ended, with everything in the prefix, and tried once more."""
+        probe = os.path.join(BUILD, "tests", "windows", "window_probe.exe")
+        for last in (False, True):
+            try:
+                run = self.wine.run([probe, "start", EXE, state], capture_output=True, text=True, timeout=90)
+                return json.loads(run.stdout.strip().splitlines()[-1])
+            except subprocess.TimeoutExpired:
+                if last:
+                    raise
+                self.wine.stop()
 
 
 class AtEachDensity(UnderWine):

@@ -55,10 +55,12 @@ class Wine:
         """fresh: the prefix is emptied first, so that nothing of an earlier run counts.
         Under emulation a 32-bit program runs in a 64-bit prefix, through Wine's
         WoW64: it alone is emulated, while Wine's server and services, the probe
-        and the driver run natively."""
+        and the driver run natively. That prefix is made inside the emulation's
+        namespace and is its own (PREFIX-wow64): a native run never shares it."""
         prefix = os.path.abspath(prefix)
         if arch == "win32" and emulated():
             arch = "win64"
+            prefix += "-wow64"
             fresh = fresh or (os.path.exists(os.path.join(prefix, "system.reg")) and not wow64_ready(prefix))
         self.loader = LOADERS[arch]
         home = prefix + "-home"  # Wine's idea of the user's home, beside the prefix
