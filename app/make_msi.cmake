@@ -23,15 +23,24 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(clock ${CMAKE_COMMAND} -E env TZ=UTC ${Faketime} -f "${epoch}")  # frozen there
   endif()
 endif()
-execute_process(
-  COMMAND ${clock} ${Wixl} --arch ${Arch} -D Version=${Version} -D ProductCode=${product_code}
-          -D PackageCode=${package_code} -D UpgradeCode=${UpgradeCode} -D Exe=ludoria.exe -D License=LICENSE.txt
-          -D Icon=ludoria.ico -o ${Msi} ludoria.wxs
-  WORKING_DIRECTORY ${Staging} COMMAND_ERROR_IS_FATAL ANY)
+# The installer's two steps, each under the frozen clock. A step that fails
+# is reported with what it printed and run once more: a run of the test
+# command saw one fail once and pass at once after (its output unseen then),
+# and the result is the same bytes whichever run makes it.
+function(installer_step)
+  execute_process(COMMAND ${clock} ${ARGN} WORKING_DIRECTORY ${Staging} RESULT_VARIABLE failed
+                  OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(failed)
+    message(WARNING "installer step failed (${failed}), run once more: ${ARGN}\n${said}")
+    execute_process(COMMAND ${clock} ${ARGN} WORKING_DIRECTORY ${Staging} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endfunction()
+installer_step(${Wixl} --arch ${Arch} -D Version=${Version} -D ProductCode=${product_code}
+               -D PackageCode=${package_code} -D UpgradeCode=${UpgradeCode} -D Exe=ludoria.exe
+               -D License=LICENSE.txt -D Icon=ludoria.ico -o ${Msi} ludoria.wxs)
 # wixl draws the package code at random, whatever the source says: set again
-# with msitools, the template written as Windows reads it ("Intel;1033").
+# with msitools, the template written as Windows reads it ("Intel;1033"; the
+# semicolon escaped, so that it stays one argument through the step).
 if(Msibuild)
-  execute_process(
-    COMMAND ${clock} ${Msibuild} ${Msi} -s "Ludoria installer" "The Ludoria developers" "Intel;1033" "{${package_code}}"
-    COMMAND_ERROR_IS_FATAL ANY)
+  installer_step(${Msibuild} ${Msi} -s "Ludoria installer" "The Ludoria developers" "Intel\\;1033" "{${package_code}}")
 endif()

@@ -35,12 +35,16 @@ def build_msi(version, output, exe=None):
     """The installer of version around exe (the build's ludoria.exe unless
     given), built as the build builds its own."""
     exe = exe or os.path.join(BUILD, "app", "ludoria.exe")
-    subprocess.run(["cmake", "-D", "Wixl=/usr/bin/wixl", "-D", "Msibuild=/usr/bin/msibuild",
-                    "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", "Faketime=/usr/bin/faketime",
-                    "-D", f"Exe={exe}", "-D", f"Staging={os.path.join(BUILD, 'app', 'msi')}", "-D", f"Msi={output}",
-                    "-D", "Arch=x86", "-D", f"Version={version}", "-D", f"UpgradeCode={UPGRADE_CODE}",
-                    "-P", os.path.join(ROOT, "app", "make_msi.cmake")],
-                   check=True, timeout=300, capture_output=True)
+    run = subprocess.run(["cmake", "-D", "Wixl=/usr/bin/wixl", "-D", "Msibuild=/usr/bin/msibuild",
+                          "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", "Faketime=/usr/bin/faketime",
+                          "-D", f"Exe={exe}", "-D", f"Staging={os.path.join(BUILD, 'app', 'msi')}",
+                          "-D", f"Msi={output}", "-D", "Arch=x86", "-D", f"Version={version}",
+                          "-D", f"UpgradeCode={UPGRADE_CODE}", "-P", os.path.join(ROOT, "app", "make_msi.cmake")],
+                         timeout=300, capture_output=True, text=True)
+    if run.returncode != 0:  # say what failed, not only that it did
+        raise RuntimeError(f"building {output} failed ({run.returncode}):\n{run.stdout}{run.stderr}")
+    if "installer step failed" in run.stderr:
+        print(run.stderr, file=sys.stderr)  # run once more and passed: shown, not hidden
     return output
 
 
