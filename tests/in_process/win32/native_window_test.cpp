@@ -51,6 +51,29 @@ TEST(WindowProcedure, HandlerExceptionIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(form->lblTotal->Caption(), "13");
 }
 
+// What escapes even the handlers' own barrier (here the exception box fails
+// once) stops at the window procedure, which hands it to the toolkit's
+// handler, the application's: it never unwinds through Windows.
+TEST(WindowProcedure, WhatEscapesTheHandlerBarrierGoesToTheApplicationsHandler) {
+  Application->SetTitle(Expected().title);
+  const auto form = CreateMainWindow(1);
+  std::vector<std::string> shown;
+  bool failed_once = false;
+  Application->MessageBoxHook = [&](const std::string& text, const std::string&, TMessageBoxIcon) {
+    if (!failed_once) {
+      failed_once = true;
+      throw Exception("The box failed");
+    }
+    shown.push_back(text);
+    return TModalResult::mrOk;
+  };
+  form->btnRoll->OnClick = [](TObject*) { throw Exception("The handler failed"); };
+  form->btnRoll->Click();
+  Application->MessageBoxHook = nullptr;
+  EXPECT_TRUE(failed_once);
+  EXPECT_EQ(shown, std::vector<std::string>{"The box failed."});
+}
+
 // The real refusal box, read from a second thread while it is shown, then
 // answered; every wait has a deadline.
 TEST(MessageBox, IsOwnedByTheActiveWindowAndDisablesTheApplicationsWindows) {
