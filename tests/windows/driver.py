@@ -36,20 +36,28 @@ class Ludoria:
             env.update(LD_PRELOAD=faketime_library(), TZ="UTC",
                        FAKETIME=time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(CLOCK)),
                        FAKETIME_DONT_FAKE_MONOTONIC="1", FAKETIME_NO_CACHE="1")
-        launched = time.time()
-        self.process = subprocess.Popen([wine.loader, exe], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            self.x = xdisplay.Display(display.name)
-            self.keyboard = Keyboard(self.x)
-            self.state = wait_until(lambda: self.read(), "the window, read by the probe", timeout=120)
-            # Seeded while its window was built: between the launch and now.
-            self.seeds = Seeds.frozen_at(CLOCK) if frozen else Seeds(int(launched), int(time.time()))
-            self.xwindow = wait_until(lambda: self.x_window_named(CAPTION), "the X window")
-        except BaseException:
-            self.process.kill()  # no stray program left behind by a failed start
-            self.process.wait(timeout=30)
-            raise
+        self.x = xdisplay.Display(display.name)
+        self.keyboard = Keyboard(self.x)
+        # A start that shows no window in time (seen under emulation, right
+        # after Wine's server restarted) is ended, with everything in the
+        # prefix, and made once more; a second failure fails the test.
+        for last in (False, True):
+            launched = time.time()
+            self.process = subprocess.Popen([wine.loader, exe], env=env,
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                self.state = wait_until(lambda: self.read(), "the window, read by the probe", timeout=120)
+                # Seeded while its window was built: between the launch and now.
+                self.seeds = Seeds.frozen_at(CLOCK) if frozen else Seeds(int(launched), int(time.time()))
+                self.xwindow = wait_until(lambda: self.x_window_named(CAPTION), "the X window")
+                break
+            except BaseException as error:
+                self.process.kill()  # no stray program left behind by a failed start
+                self.process.wait(timeout=30)
+                if last or not isinstance(error, Timeout):
+                    self.x.close()
+                    raise
+                wine.stop()
         self.focus(self.xwindow)
 
     def probe(self, *arguments):
