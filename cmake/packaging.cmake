@@ -1,5 +1,14 @@
 # A Debian package: `cpack -G DEB` in the build folder; on Windows a portable
-# zip of the program.
+# zip of the program; for the web a zip of the page's folder.
+if(EMSCRIPTEN)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME Ludoria)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_FILE_NAME "Ludoria-${PROJECT_VERSION}-web")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
+  return()
+endif()
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME Ludoria)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Ludoria needs on Debian 12, and nothing else.
 #   install-deps.sh run    building and running the program
-#   install-deps.sh test   that, plus every test and measurement
+#   install-deps.sh web    building the page for the browser
+#   install-deps.sh test   both, plus every test and measurement
 # Safe to run again: only missing packages are installed.
 set -euo pipefail
 
@@ -10,6 +11,8 @@ run_packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-liberation
 )
+# Building the page for the browser (scripts/serve-web.sh).
+web_packages=(cmake ninja-build emscripten node-acorn python3)
 test_packages=(
   # unit tests, benchmarks, sanitizers and the fuzzer
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
@@ -26,16 +29,17 @@ test_packages=(
   desktop-file-utils appstream
   # Windows: cross-compilers, GoogleTest's sources, Wine
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip wixl msitools
-  # WebAssembly: the engine's tests under Node
-  emscripten node-acorn
+  # the page in a real browser
+  chromium chromium-driver python3-selenium
   # measurements
   hyperfine time valgrind python3-matplotlib
 )
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|web|test" >&2; exit 2 ;;
 esac
 
 sudo=""

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Ludoria for the browser and serves it on a loopback address, printing
+# the URL to open. Installs what is missing first (Emscripten).
+# Usage: serve-web.sh [PORT]   (default: any free port)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh web
+# Emscripten's tools need Debian's acorn, which a Node from elsewhere does not find by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emcmake cmake -S . -B build-web -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF >/dev/null
+cmake --build build-web
+echo "Ludoria for the browser, in build-web/web/; Ctrl+C stops the server. Open:"
+exec python3 scripts/web_server.py build-web/web --port "${1:-0}"
