@@ -188,7 +188,7 @@ var LudoriaDom = {
       shown.textContent = shortcutText;
       item.append(shown);
       item.setAttribute('aria-keyshortcuts', shortcutText.replace('Ctrl', 'Control'));
-      this.shortcuts.push({key, ctrl, shift, alt, item});
+      this.shortcuts.push({key, ctrl: !!ctrl, shift: !!shift, alt: !!alt, item});  // C++'s bools arrive as 0 and 1
     }
     item.addEventListener('mousemove', () => item.focus());
     return number;
@@ -201,6 +201,9 @@ var LudoriaDom = {
     bar.addEventListener('keydown', (event) => this.menuKey(event));
     bar.addEventListener('focusout', (event) => {
       if (!bar.contains(event.relatedTarget)) this.closeMenus(false);
+    });
+    bar.addEventListener('mousedown', () => {  // before a click focuses a title
+      if (!bar.contains(document.activeElement)) this.focusBeforeMenu = document.activeElement;
     });
     document.addEventListener('keydown', (event) => this.pageKey(event), true);
     document.addEventListener('pointerdown', (event) => {

@@ -1,6 +1,6 @@
 """The end-to-end scenarios, written once as data and played through each
 platform's driver: AT-SPI and X input on Linux, the probe process and X input
-under Wine. Controls are named "sides", "dice", "bonus", "check" and "roll".
+under Wine, WebDriver input and Chromium's accessibility tree for the page. Controls are named "sides", "dice", "bonus", "check" and "roll".
 
 A driver has: type(text), press(key, modifiers), click(name), text(name),
 total(), focused() -> name or None, focused_name() -> what a screen reader
@@ -154,7 +154,8 @@ SCENARIOS = [
     Scenario("file_exit_ends_with_status_zero", [
         ("press", "f", ["Alt_L"]), ("press", "x"), ("exit", 0),
     ]),
-    Scenario("closing_the_window_ends_with_status_zero", [("close",), ("exit", 0)]),
+    Scenario("closing_the_window_ends_with_status_zero", [("close",), ("exit", 0)],
+             lacking={"web": "a page cannot close its own tab; File > Exit ends the program there"}),
 ]
 
 

@@ -1,0 +1,99 @@
+"""A real headless Chromium for the page's tests, through chromedriver: its
+profile in a folder of its own, deleted afterwards; its clock frozen for the
+program (Date.now, read before the page's own scripts run); every violation
+of the page's Content-Security-Policy recorded. Every wait has a deadline."""
+
+import os
+import shutil
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+# Installed in every document before its own scripts: a fixed calendar clock
+# when one is given (the program seeds its dice from Date.now's seconds), and
+# a record of what the page's policy refused, and of where the focus went.
+BEFORE_THE_PAGE = """
+window.__cspViolations = [];
+document.addEventListener('securitypolicyviolation', (e) => {
+  window.__cspViolations.push(e.violatedDirective + ' ' + e.blockedURI);
+});
+window.__focusHistory = [];
+document.addEventListener('focusin', (e) => window.__focusHistory.push(e.target.id));
+const frozen = %s;
+if (frozen !== null) Date.now = () => frozen;
+"""
+
+
+class Browser:
+    """One Chromium at a device scale factor, with the clock frozen at
+    clock_seconds (None: the real clock)."""
+
+    def __init__(self, scale=1, clock_seconds=None, width=800, height=600):
+        self.profile = tempfile.mkdtemp(prefix="ludoria-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                         "--no-first-run", "--no-default-browser-check", "--disable-extensions",
+                         "--disable-background-networking", "--disable-sync", "--disable-component-update",
+                         f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
+                         f"--force-device-scale-factor={scale}", "--lang=en-US"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        # Chromium's own files (crash reports, caches) stay in the profile.
+        env = {**os.environ, "HOME": self.profile, "XDG_CONFIG_HOME": self.profile, "XDG_CACHE_HOME": self.profile}
+        service = Service(CHROMEDRIVER, env=env, log_path=os.devnull)
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except Exception:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
+        self.driver.set_page_load_timeout(30)
+        self.driver.set_script_timeout(30)
+        frozen = "null" if clock_seconds is None else str(int(clock_seconds) * 1000)
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": BEFORE_THE_PAGE % frozen})
+        self.scale = scale
+
+    def cdp(self, command, parameters=None):
+        return self.driver.execute_cdp_cmd(command, parameters or {})
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def csp_violations(self):
+        return self.js("return window.__cspViolations || []")
+
+    def console_errors(self):
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def ax_nodes(self):
+        """Chromium's accessibility tree, as a screen reader is given it."""
+        return self.cdp("Accessibility.getFullAXTree")["nodes"]
+
+    def ax_node_of(self, element_id):
+        """The accessibility node of the element with that id."""
+        document = self.cdp("DOM.getDocument", {"depth": 0})
+        node = self.cdp("DOM.querySelector", {"nodeId": document["root"]["nodeId"], "selector": f"#{element_id}"})
+        nodes = self.cdp("Accessibility.getPartialAXTree", {"nodeId": node["nodeId"], "fetchRelatives": False})
+        return nodes["nodes"][0]
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def ax_value(node, field):
+    value = node.get(field)
+    return value.get("value") if value else None
+
+
+def ax_property(node, name):
+    for entry in node.get("properties", []):
+        if entry["name"] == name:
+            return entry["value"].get("value")
+    return None

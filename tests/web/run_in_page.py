@@ -1,0 +1,38 @@
+"""Runs a test program built for the page (its .js and .wasm beside an HTML
+page that loads it) in a real headless Chromium, prints what it wrote, and
+ends with its exit status.
+
+Usage: python3 -m tests.web.run_in_page PAGE.html"""
+
+import os
+import sys
+
+from selenium.webdriver.common.by import By
+
+from tests.e2e.waiting import wait_until
+from tests.web.browser import Browser
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_server  # noqa: E402
+
+
+def main():
+    page = os.path.abspath(sys.argv[1])
+    server, url = web_server.start(os.path.dirname(page))
+    browser = Browser()
+    try:
+        browser.driver.get(url + os.path.basename(page))
+        ended = wait_until(lambda: browser.driver.find_elements(By.ID, "ended"), "the test program's end",
+                           timeout=240, interval=0.2)
+        status = int(ended[0].get_attribute("data-status"))
+        print(browser.js("return document.getElementById('output').textContent"), end="")
+        for message in browser.console_errors():
+            print("console:", message)
+        return status
+    finally:
+        browser.quit()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,326 @@
+"""The page as it ships (the web build's folder, served as a static host
+serves it) in a real headless Chromium: the scenarios every platform plays,
+at device scale factors 1 and 2; the layout in CSS pixels; what a screen
+reader is given; an accessibility audit; the page installable and working
+offline; its Content-Security-Policy never violated.
+
+Usage: python3 -m tests.web.test_web_e2e SITE_FOLDER [unittest arguments]
+AXE: the path of axe-core's axe.min.js (from npm, pinned, in the build area)."""
+
+import json
+import os
+import sys
+import unittest
+
+from selenium.webdriver.common.by import By
+
+from tests.e2e.expected_layout import CONTROLS, MENUS, REFUSAL, WINDOW_BOUNDS, WINDOW_CAPTION
+from tests.e2e.scenarios import CLOCK, Roll, add_scenarios
+from tests.e2e.waiting import wait_until
+from tests.web.browser import Browser, ax_property, ax_value
+from tests.web.driver import ELEMENT, PageDriver
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_server  # noqa: E402
+
+SITE = None
+URL = None
+SERVER = None
+
+# The Windows build's window at 96 pixels per inch, which the client area of
+# the page's window matches: sizing frame and padded border, caption, menu bar.
+FRAME, CAPTION, MENU_BAR = 8, 23, 20
+CLIENT = (WINDOW_BOUNDS[2] - 2 * FRAME, WINDOW_BOUNDS[3] - FRAME - CAPTION - MENU_BAR - FRAME)
+
+
+def setUpModule():
+    global SERVER, URL
+    SERVER, URL = web_server.start(SITE)
+
+
+def tearDownModule():
+    SERVER.shutdown()
+
+
+class PageTest(unittest.TestCase):
+    """One browser per class, at the class's scale; a fresh page per test."""
+    scale = 1
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser(scale=cls.scale, clock_seconds=CLOCK)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def start(self):
+        self.page = PageDriver(self.browser, URL).open()
+        return self.page
+
+    def tearDown(self):
+        if getattr(self, "page", None) is not None:
+            self.assertEqual(self.browser.csp_violations(), [], "the page's policy was never violated")
+            self.assertEqual(self.browser.console_errors(), [], "nothing went wrong on the console")
+
+
+class ScenariosAtScale1(PageTest):
+    scale = 1
+
+
+class ScenariosAtScale2(PageTest):
+    scale = 2
+
+
+add_scenarios(ScenariosAtScale1, "web")
+add_scenarios(ScenariosAtScale2, "web")
+
+
+class LayoutTests:
+    def test_every_control_is_at_its_design_bounds_in_css_pixels(self):
+        self.start()
+        self.assertEqual(self.browser.js("return window.devicePixelRatio"), self.scale)
+        self.page.click("check")  # the bonus field shown, to be measured
+        wait_until(lambda: self.page.visible("bonus"), "the bonus field shown")
+        client = self.browser.js("const r = document.getElementById('Form1').getBoundingClientRect();"
+                                 "return [r.width, r.height];")
+        self.assertEqual(tuple(client), CLIENT, "the client area a Windows frame leaves at 96 ppi")
+        for role, (name, (left, top, width, height), grows) in CONTROLS.items():
+            with self.subTest(name):
+                box = self.browser.js(
+                    "const f = document.getElementById('Form1').getBoundingClientRect();"
+                    "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                    "return [r.left - f.left, r.top - f.top, r.width, r.height];", name)
+                self.assertEqual(box[:2], [left, top], "placed as designed")
+                if grows:
+                    self.assertGreaterEqual(box[2], width)
+                    self.assertGreaterEqual(box[3], height)
+                    self.assertLessEqual(box[0] + box[2], CLIENT[0], "not clipped")
+                else:
+                    self.assertEqual(box[2:], [width, height])
+
+    def test_the_title_fonts_and_menu_bar_are_the_designs(self):
+        self.start()
+        self.assertEqual(self.driver_title(), WINDOW_CAPTION)
+        font = self.browser.js("const s = getComputedStyle(document.getElementById('Label1'));"
+                               "return [s.fontFamily, s.fontSize];")
+        self.assertTrue(font[0].startswith('"MS Sans Serif", "Microsoft Sans Serif", Arial, "Liberation Sans"'),
+                        font[0])
+        self.assertEqual(font[1], "11px")
+        self.assertEqual(self.browser.js("return getComputedStyle(document.getElementById('Label3')).fontSize"),
+                         "24px")
+        for name, (caption, parent, shortcut) in MENUS.items():
+            with self.subTest(name):
+                element = self.browser.js("return document.getElementById(arguments[0])", name)
+                self.assertIsNotNone(element)
+                shown = caption.replace("&", "")
+                underlined = caption[caption.index("&") + 1]
+                self.assertEqual(self.browser.js(
+                    "return document.getElementById(arguments[0]).querySelector('u').textContent", name),
+                    underlined)
+                text = self.browser.js("return document.getElementById(arguments[0]).textContent", name)
+                self.assertEqual(text, shown + (shortcut or ""))
+
+    def driver_title(self):
+        return self.browser.driver.title
+
+
+class LayoutAtScale1(LayoutTests, PageTest):
+    scale = 1
+
+
+class LayoutAtScale2(LayoutTests, PageTest):
+    scale = 2
+
+
+class ScreenReaderTests(PageTest):
+    def node(self, element_id):
+        return self.browser.ax_node_of(element_id)
+
+    def test_fields_total_and_controls_are_given_their_names_roles_and_states(self):
+        self.start()
+        self.page.click("check")
+        wait_until(lambda: self.page.visible("bonus"), "the bonus field shown")
+        for element_id, role, name in [("edNumberOfSides", "textbox", "Number of Sides:"),
+                                       ("edNumberOfDice", "textbox", "Number of Dice:"),
+                                       ("edBonus", "textbox", "Bonus"),
+                                       ("chkBonus", "checkbox", "Hit Dice Bonus"),
+                                       ("btnRoll", "button", "Roll"),
+                                       ("mnuFile", "menuitem", "File"),
+                                       ("MainMenu1", "menubar", None)]:
+            with self.subTest(element_id):
+                node = self.node(element_id)
+                self.assertEqual(ax_value(node, "role"), role)
+                if name is not None:
+                    self.assertEqual(ax_value(node, "name"), name)
+        self.assertEqual(ax_property(self.node("chkBonus"), "checked"), "true")
+        total = self.node("lblTotal")
+        self.assertEqual(ax_value(total, "role"), "status")
+        self.assertEqual(ax_property(total, "live"), "polite")
+        self.assertTrue(ax_property(total, "atomic"))
+        self.assertEqual(ax_value(total, "description"), "Total")
+        self.page.click("mnuOptions")  # an item is read once its menu is open
+        wait_until(lambda: self.page.visible("mnuReSeed"), "the Options menu open")
+        reseed = self.node("mnuReSeed")
+        self.assertEqual(ax_value(reseed, "name"), "ReSeed")
+        self.assertEqual(ax_property(reseed, "keyshortcuts"), "Control+R")
+
+    def test_the_exception_box_has_the_stop_icon_read_as_an_error(self):
+        self.start()
+        self.browser.js("LudoriaDom.messageBox('Out of memory.', 'Ludoria', true)")
+        wait_until(self.page.box_shown, "the box")
+        icon = next(n for n in self.browser.ax_nodes() if ax_value(n, "role") == "image")
+        self.assertEqual(ax_value(icon, "name"), "Error")
+        self.page.press("Escape")
+        wait_until(lambda: not self.page.box_shown(), "the box dismissed")
+
+
+AXE = os.environ.get("AXE")
+
+
+@unittest.skipUnless(AXE, "AXE names no axe-core")
+class AuditTests(PageTest):
+    def audit(self, state):
+        if not self.browser.js("return typeof axe !== 'undefined'"):
+            with open(AXE, encoding="utf-8") as f:
+                self.browser.js(f.read())
+        result = self.browser.driver.execute_async_script(
+            "const done = arguments[0];"
+            "axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations), (e) => done(String(e)));")
+        self.assertIsInstance(result, list, result)
+        self.assertEqual([(v["id"], [n["target"] for n in v["nodes"]]) for v in result], [],
+                         f"axe-core: no violation {state}")
+
+    def test_no_violation_as_started_with_the_bonus_a_menu_and_the_box(self):
+        self.start()
+        self.audit("as started")
+        self.page.type("6\t2")
+        self.page.click("check")
+        self.page.click("bonus")
+        self.page.type("1")
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() != "", "a total")
+        self.audit("with the bonus field and a total")
+        self.page.press("o", ["Alt_L"])
+        wait_until(lambda: self.page.focused() is None, "the menu open")
+        self.audit("with a menu open")
+        self.page.press("Escape")
+        self.page.press("Escape")
+        self.page.click("sides")
+        self.page.press("a", ["Control_L"])
+        self.page.type("x")
+        self.page.click("roll")
+        wait_until(self.page.box_shown, "the refusal box")
+        self.audit("with the refusal box")
+
+
+class MenuTests(PageTest):
+    def test_the_menus_by_mouse(self):
+        self.start()
+        self.page.type("999\t2")
+        self.page.click("mnuOptions")
+        self.page.click("mnuRoll")
+        wait_until(lambda: self.page.total() == str(Roll(999, 2).total(CLOCK)), "the roll")
+        self.assertEqual(self.page.focused(), "dice", "the focus back where it was")
+        self.page.click("mnuFile")
+        self.page.click("mnuExit")
+        self.assertEqual(self.page.wait_exit(), 0)
+
+    def test_the_menu_bar_by_keyboard_as_the_menubar_pattern(self):
+        self.start()
+        focused = lambda: self.browser.js("return document.activeElement.id")  # noqa: E731
+        self.page.press("F10")
+        wait_until(lambda: focused() == "mnuFile", "F10 to the bar")
+        self.page.press("Right")
+        wait_until(lambda: focused() == "mnuOptions", "Right to Options")
+        self.page.press("Down")
+        wait_until(lambda: focused() == "mnuRoll", "Down opens Options")
+        self.page.press("Down")
+        wait_until(lambda: focused() == "mnuReSeed", "Down to ReSeed")
+        self.page.press("Down")
+        wait_until(lambda: focused() == "mnuRoll", "round to Roll")
+        self.page.press("Left")
+        wait_until(lambda: focused() == "mnuExit", "Left opens File")
+        self.assertEqual(self.browser.js("return document.getElementById('mnuOptions').getAttribute('aria-expanded')"),
+                         "false")
+        self.page.press("Escape")
+        wait_until(lambda: focused() == "mnuFile", "Escape back to the bar")
+        self.page.press("Escape")
+        wait_until(lambda: focused() == "edNumberOfSides", "Escape back to the field")
+
+    def test_the_ended_page_starts_ludoria_again(self):
+        self.start()
+        self.page.press("f", ["Alt_L"])
+        self.page.press("x")
+        self.assertEqual(self.page.wait_exit(), 0)
+        self.assertEqual(self.page.focused(), None)
+        self.assertEqual(self.browser.js("return document.activeElement.id"), "startAgain")
+        self.page.press("Return")
+        self.page.open()
+        self.assertEqual(self.page.text("total"), "")
+
+
+class InstallableTests(PageTest):
+    def test_the_manifest_names_the_program_its_icons_and_standalone_display(self):
+        self.start()
+        manifest = json.loads(self.browser.js(
+            "return fetch('manifest.webmanifest').then((r) => r.text())"))
+        self.assertEqual(manifest["name"], "Ludoria")
+        self.assertEqual(manifest["display"], "standalone")
+        self.assertEqual(manifest["background_color"].lower(), "#f0f0f0")
+        sizes = {icon["sizes"] for icon in manifest["icons"]}
+        self.assertIn("512x512", sizes)
+        for icon in manifest["icons"]:
+            with self.subTest(icon["src"]):
+                status = self.browser.js("return fetch(arguments[0]).then((r) => r.status)", icon["src"])
+                self.assertEqual(status, 200)
+        errors = self.browser.cdp("Page.getAppManifest")["errors"]
+        self.assertEqual(errors, [])
+
+    def test_after_one_visit_the_page_opens_and_rolls_with_no_network(self):
+        self.start()
+        wait_until(lambda: self.browser.js("return navigator.serviceWorker.controller !== null"),
+                   "the page controlled by its service worker", timeout=30)
+        cache = self.browser.driver.execute_async_script(
+            "const done = arguments[0]; caches.keys().then(done);")
+        self.assertEqual(len(cache), 1)
+        self.assertTrue(cache[0].startswith("ludoria-1."), cache)
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            self.page.open()
+            self.page.type("6\t3")
+            self.page.click("roll")
+            wait_until(lambda: self.page.total() == str(Roll(6, 3).total(CLOCK)), "the roll, offline")
+        finally:
+            self.browser.cdp("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+    def test_no_cookie_no_storage_and_no_request_but_the_pages_own_files(self):
+        self.start()
+        self.page.type("6\t3")
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() != "", "a total")
+        self.assertEqual(self.browser.js("return document.cookie"), "")
+        self.assertEqual(self.browser.js("return localStorage.length + sessionStorage.length"), 0)
+        requested = self.browser.js("return performance.getEntriesByType('resource').map((e) => e.name)")
+        for url in requested:
+            self.assertTrue(url.startswith(URL), url)
+
+
+def main():
+    global SITE
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    SITE = os.path.abspath(sys.argv.pop(1))
+    if not os.path.exists(os.path.join(SITE, "index.html")):
+        print(f"no index.html in {SITE}", file=sys.stderr)
+        return 2
+    program = unittest.main(module=__name__, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
