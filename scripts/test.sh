@@ -3,8 +3,9 @@
 # builds, runs CTest (engine, window, end-to-end, memcheck and packaging
 # tests), runs the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, fuzzes the engine for a bounded time, and runs
-# the benchmarks once in quick mode; cross-builds the Windows program and tests
-# it under Wine. Every step has a deadline.
+# the benchmarks once in quick mode; builds the page for the browser and tests
+# it in headless Chromium; cross-builds the Windows program and tests it under
+# Wine. Every step has a deadline.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,13 +46,15 @@ CXX=clang++ deadline 600 cmake -S . -B build-fuzz -G Ninja -DLUDORIA_FUZZ=ON -DL
 deadline 1800 cmake --build build-fuzz -j "$jobs"
 bash engine/fuzz.sh build-fuzz "$FUZZ_SECONDS"
 
-step "The engine on WebAssembly, a 32-bit machine on every host, under Node"
+step "The page: the engine on WebAssembly (a 32-bit machine on every host) under Node, the page in headless Chromium"
 # Emscripten's tools need Debian's acorn, which a Node from elsewhere does not find by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-deadline 600 emcmake cmake -S . -B build-wasm -G Ninja -DLUDORIA_GUI=OFF -DLUDORIA_BENCH=OFF -DBUILD_TESTING=ON \
+deadline 600 emcmake cmake -S . -B build-wasm -G Ninja -DLUDORIA_GUI=ON -DLUDORIA_BENCH=OFF -DBUILD_TESTING=ON \
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-deadline 1800 cmake --build build-wasm -j "$jobs" --target engine_tests
+deadline 1800 cmake --build build-wasm -j "$jobs"
 deadline 300 node build-wasm/engine/engine_tests.js
+deadline 1800 ctest --test-dir build-wasm --output-on-failure --timeout 900
+(cd build-wasm && deadline 300 cpack -G ZIP >/dev/null)
 
 step "Windows: cross-build, package, inspect, and test under Wine"
 deadline 3600 bash tests/windows/run.sh

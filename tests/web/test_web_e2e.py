@@ -25,6 +25,7 @@ import web_server  # noqa: E402
 
 SITE = None
 URL = None
+AXE = os.environ.get("AXE")
 SERVER = None
 
 # The Windows build's window at 96 pixels per inch, which the client area of
@@ -175,9 +176,6 @@ class ScreenReaderTests(PageTest):
         wait_until(lambda: not self.page.box_shown(), "the box dismissed")
 
 
-AXE = os.environ.get("AXE")
-
-
 @unittest.skipUnless(AXE, "AXE names no axe-core")
 class AuditTests(PageTest):
     def audit(self, state):
@@ -212,6 +210,41 @@ class AuditTests(PageTest):
         self.page.click("roll")
         wait_until(self.page.box_shown, "the refusal box")
         self.audit("with the refusal box")
+
+
+class ThemeTests(PageTest):
+    """The system's colours by role: a dark or forced-colours (high contrast)
+    theme recolours the window, as it does the desktop's."""
+
+    def colours(self):
+        return self.browser.js(
+            "return ['Form1', 'edNumberOfSides', 'lblTotal', 'MainMenu1'].map((id) => {"
+            "  const s = getComputedStyle(document.getElementById(id));"
+            "  return [s.backgroundColor, s.color]; });")
+
+    def emulate(self, features):
+        self.browser.cdp("Emulation.setEmulatedMedia", {"features": features})
+
+    def tearDown(self):
+        self.emulate([])
+        super().tearDown()
+
+    def test_dark_and_forced_colours_recolour_every_part_readably(self):
+        self.start()
+        light = self.colours()
+        self.emulate([{"name": "prefers-color-scheme", "value": "dark"}])
+        dark = self.colours()
+        for (light_bg, light_fg), (dark_bg, dark_fg) in zip(light, dark):
+            self.assertNotEqual(light_bg, dark_bg)
+            self.assertNotEqual(light_fg, dark_fg)
+        self.emulate([{"name": "forced-colors", "value": "active"},
+                      {"name": "prefers-color-scheme", "value": "dark"}])
+        self.assertTrue(self.browser.js("return matchMedia('(forced-colors: active)').matches"))
+        if AXE:
+            for features in ([{"name": "prefers-color-scheme", "value": "dark"}],
+                             [{"name": "forced-colors", "value": "active"}]):
+                self.emulate(features)
+                AuditTests.audit(self, f"under {features[0]['name']}")
 
 
 class MenuTests(PageTest):
