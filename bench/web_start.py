@@ -1,0 +1,146 @@
+"""The page's figures: what it transfers, compressed as a web server would,
+and the time from navigation to the first roll being possible, in headless
+Chromium, against the same window written by hand in HTML and JavaScript
+(bench/web_floor/, the floor, as the raw Win32 program is on Windows).
+
+"Possible" is the moment the focus first reaches the Number of Sides field:
+each page puts it there once its handlers are in place. Both pages are
+loaded from the loopback server, with Chromium's cache and Ludoria's service
+worker bypassed, interleaved, after warm-up loads of each.
+
+Usage: python3 -m bench.web_start SITE [--rounds N] [--update-doc]
+  --update-doc rewrites the page's section of docs/performance.md."""
+
+import argparse
+import gzip
+import os
+import re
+import statistics
+import sys
+
+from tests.e2e.waiting import wait_until
+from tests.web.browser import Browser
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import web_server  # noqa: E402
+
+FLOOR = os.path.join(ROOT, "bench", "web_floor")
+READY = """
+window.__ready = null;
+document.addEventListener('focusin', (e) => {
+  if (e.target.id === 'edNumberOfSides' && window.__ready === null) window.__ready = performance.now();
+});
+"""
+
+
+def transfer_sizes(site):
+    """Bytes of each file the first visit loads, as they are and gzip-compressed (level 9)."""
+    first_visit = ["index.html", "ludoria.css", "ludoria.js", "ludoria.wasm",
+                   "manifest.webmanifest", "icons/ludoria.svg"]
+    kept = re.findall(r"'([^']+)'", open(os.path.join(site, "service-worker.js"), encoding="utf-8").read()
+                      .split("const FILES = [", 1)[1].split("]", 1)[0])
+    kept = [name for name in kept if name != "./"] + ["service-worker.js"]
+
+    def sizes(names):
+        raw = packed = 0
+        for name in names:
+            with open(os.path.join(site, name), "rb") as f:
+                data = f.read()
+            raw += len(data)
+            packed += len(gzip.compress(data, 9, mtime=0))
+        return raw, packed
+    return {"first visit": sizes(first_visit), "all the service worker keeps": sizes(kept)}
+
+
+def ready_ms(browser, url):
+    browser.driver.get(url)
+    return wait_until(lambda: browser.js("return window.__ready"), "the first field focused", timeout=30)
+
+
+def measure(site, rounds, warmup=3):
+    ludoria_server, ludoria_url = web_server.start(site)
+    floor_server, floor_url = web_server.start(FLOOR)
+    browser = Browser()
+    try:
+        browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY})
+        browser.cdp("Network.enable")
+        browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+        browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
+        samples = {"ludoria": [], "floor": []}
+        for i in range(warmup + rounds):
+            for name, url in (("ludoria", ludoria_url), ("floor", floor_url)):
+                ms = ready_ms(browser, url)
+                if i >= warmup:
+                    samples[name].append(ms)
+        return {"samples": samples, "sizes": transfer_sizes(site), "rounds": rounds,
+                "chromium": browser.driver.capabilities.get("browserVersion", "?")}
+    finally:
+        browser.quit()
+        ludoria_server.shutdown()
+        floor_server.shutdown()
+
+
+def section(result):
+    samples = result["samples"]
+    medians = {name: statistics.median(values) for name, values in samples.items()}
+    lines = [
+        "## The page, in headless Chromium: Ludoria against the same window written by hand",
+        "",
+        "`bench/web_start.py`. Transfer: every file a first visit loads, and every file the service "
+        "worker keeps, as built (`build-web/web/`) and compressed with gzip at level 9, as a web "
+        "server sends them (goal: at most 100 KB).",
+        "",
+        "| files | bytes | gzip bytes |",
+        "|---|---|---|",
+    ]
+    for name, (raw, packed) in result["sizes"].items():
+        lines.append(f"| {name} | {raw:,} | {packed:,} |")
+    lines += [
+        "",
+        f"Start: from navigation to the first roll being possible (the focus in the first field, which "
+        f"each page gives once its handlers are in place), `bench/web_floor/` being the same window "
+        f"hand-written in HTML and JavaScript, the floor. Chromium {result['chromium']}, headless, device "
+        f"scale 1; both served from loopback, Chromium's cache and the service worker bypassed; "
+        f"{result['rounds']} interleaved rounds after 3 warm-up loads of each.",
+        "",
+        "| page | median ms | min ms |",
+        "|---|---|---|",
+    ]
+    for name, values in samples.items():
+        lines.append(f"| {name} | {statistics.median(values):.1f} | {min(values):.1f} |")
+    lines += ["", f"Time ratio (goal at most 1.5): {medians['ludoria'] / medians['floor']:.2f}.", ""]
+    return lines
+
+
+def update_doc(lines, path=os.path.join(ROOT, "docs", "performance.md")):
+    """Puts the section in place of the page's section, or at the end."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    head = lines[0]
+    start = text.find(head)
+    if start < 0:
+        text = text.rstrip("\n") + "\n\n" + "\n".join(lines)
+    else:
+        end = text.find("\n## ", start + len(head))
+        text = text[:start] + "\n".join(lines) + (text[end + 1:] if end >= 0 else "")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--rounds", type=int, default=40)
+    parser.add_argument("--update-doc", action="store_true")
+    args = parser.parse_args()
+    result = measure(os.path.abspath(args.site), args.rounds)
+    lines = section(result)
+    print("\n".join(lines))
+    if args.update_doc:
+        update_doc(lines)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

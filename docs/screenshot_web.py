@@ -1,0 +1,38 @@
+"""Regenerates docs/screenshot-web.png: the page in headless Chromium, at a
+device scale of 1, after rolling 3d20+4, as the desktop screenshots show it.
+
+Usage: python3 -m docs.screenshot_web [SITE_FOLDER]   (default build-web/web)"""
+
+import os
+import sys
+
+from tests.e2e.waiting import wait_until
+from tests.web.browser import Browser
+from tests.web.driver import PageDriver
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+import web_server  # noqa: E402
+
+
+def main():
+    site = sys.argv[1] if len(sys.argv) > 1 else "build-web/web"
+    server, url = web_server.start(site)
+    browser = Browser(width=600, height=600)
+    try:
+        page = PageDriver(browser, url).open()
+        page.type("20\t3")
+        page.click("check")
+        page.click("bonus")
+        page.type("4")
+        page.click("roll")
+        wait_until(lambda: page.total() != "", "a total")
+        browser.driver.find_element("css selector", ".window").screenshot("docs/screenshot-web.png")
+    finally:
+        browser.quit()
+        server.shutdown()
+    print("docs/screenshot-web.png")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
