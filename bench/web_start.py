@@ -77,8 +77,8 @@ def measure(site, rounds, warmup=3):
                 "chromium": browser.driver.capabilities.get("browserVersion", "?")}
     finally:
         browser.quit()
-        ludoria_server.shutdown()
-        floor_server.shutdown()
+        ludoria_server.stop()
+        floor_server.stop()
 
 
 def section(result):

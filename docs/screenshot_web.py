@@ -29,7 +29,7 @@ def main():
         browser.driver.find_element("css selector", ".window").screenshot("docs/screenshot-web.png")
     finally:
         browser.quit()
-        server.shutdown()
+        server.stop()
     print("docs/screenshot-web.png")
     return 0
 

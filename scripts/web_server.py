@@ -36,9 +36,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def stop(self):
+        self.shutdown()
+        self.server_close()
+
+
 def start(folder, port=0):
-    """A server of folder on 127.0.0.1, serving from a thread; returns it and its URL."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+    """A server of folder on 127.0.0.1, serving from a thread; returns it
+    (stop() ends it) and its URL."""
+    server = Server(("127.0.0.1", port), functools.partial(Handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
@@ -53,7 +62,7 @@ def main():
     try:
         threading.Event().wait()
     except KeyboardInterrupt:
-        server.shutdown()
+        server.stop()
     return 0
 
 

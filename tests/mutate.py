@@ -53,10 +53,16 @@ SUITES = {
     "i386-probe": [["true"], ["bash", "tests/windows/i386/check-probe.sh"]],
     "packaging": [["cmake", "--build", "build"],
                   ["ctest", "--test-dir", "build", "-L", "packaging", "--timeout", "600"]],
+    "web-window": [["cmake", "--build", "build-wasm", "--target", "dice_form_test"],
+                   ["ctest", "--test-dir", "build-wasm", "-R", "^dice_form_test$", "--timeout", "300"]],
+    "web-e2e": [["cmake", "--build", "build-wasm"],
+                ["ctest", "--test-dir", "build-wasm", "-R", "^web_e2e$", "--timeout", "900"]],
     "fairness": [["cmake", "--build", "build", "--target", "fairness"],
                  ["ctest", "--test-dir", "build", "-R", "^fairness_walk$", "--timeout", "600"]],
 }
 DEADLINE = 1800
+# Emscripten's tools need Debian's acorn, which a Node from elsewhere does not find by itself.
+os.environ["NODE_PATH"] = "/usr/share/nodejs" + (":" + os.environ["NODE_PATH"] if os.environ.get("NODE_PATH") else "")
 
 
 def verdict(suite):

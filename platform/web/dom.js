@@ -338,7 +338,7 @@ var LudoriaDom = {
     if (this.ended) return;
     this.ended = true;
     for (const box of document.querySelectorAll('dialog')) box.remove();
-    const root = document.getElementById('ludoria');
+    const root = document.getElementById('ludoria') || document.body;
     const line = document.createElement('p');
     line.id = 'ended';
     line.dataset.status = String(status);

@@ -66,8 +66,13 @@ class Browser:
     def csp_violations(self):
         return self.js("return window.__cspViolations || []")
 
+    def console(self):
+        """What reached the console since last asked, as (level, message); the
+        program's stderr arrives as warnings."""
+        return [(entry["level"], entry["message"]) for entry in self.driver.get_log("browser")]
+
     def console_errors(self):
-        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        return [message for level, message in self.console() if level == "SEVERE"]
 
     def ax_nodes(self):
         """Chromium's accessibility tree, as a screen reader is given it."""

@@ -31,7 +31,7 @@ def main():
         return status
     finally:
         browser.quit()
-        server.shutdown()
+        server.stop()
 
 
 if __name__ == "__main__":

@@ -9,7 +9,9 @@ AXE: the path of axe-core's axe.min.js (from npm, pinned, in the build area)."""
 
 import json
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -40,7 +42,7 @@ def setUpModule():
 
 
 def tearDownModule():
-    SERVER.shutdown()
+    SERVER.stop()
 
 
 class PageTest(unittest.TestCase):
@@ -291,6 +293,29 @@ class MenuTests(PageTest):
         self.page.press("Return")
         self.page.open()
         self.assertEqual(self.page.text("total"), "")
+
+
+class StartTests(PageTest):
+    def test_a_page_without_the_programs_place_ends_it_with_status_1_and_says_why(self):
+        broken = tempfile.mkdtemp(prefix="ludoria-site-")
+        try:
+            shutil.copytree(SITE, broken, dirs_exist_ok=True)
+            index = os.path.join(broken, "index.html")
+            with open(index, encoding="utf-8") as f:
+                text = f.read()
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(text.replace('id="ludoria"', 'id="elsewhere"'))
+            server, url = web_server.start(broken)
+            try:
+                self.browser.driver.get(url)
+                ended = wait_until(lambda: self.browser.driver.find_elements(By.ID, "ended"), "the program's end")
+                self.assertEqual(ended[0].get_attribute("data-status"), "1")
+                said = " ".join(message for _level, message in self.browser.console())
+                self.assertIn('no element with the id \\"ludoria\\"', said)
+            finally:
+                server.stop()
+        finally:
+            shutil.rmtree(broken)
 
 
 class InstallableTests(PageTest):
