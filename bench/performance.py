@@ -12,8 +12,10 @@ docs/performance.md with a plot of the distributions.
 - With --windows, the Windows half: each Windows build's ludoria.exe against
   a raw Win32 program with the same window and manifest, under Wine
   (bench/windows_start/measure.py).
+- With --web, the page: its transfer size, and its start in headless Chromium
+  against the same window written by hand (bench/web_start.py).
 
-Usage: performance.py BUILD_DIR [--rounds N] [--quick] [--windows WINDOWS_BUILD...]
+Usage: performance.py BUILD_DIR [--rounds N] [--quick] [--windows WINDOWS_BUILD...] [--web SITE]
 --quick runs a few rounds to prove that everything works and writes nothing."""
 
 import argparse
@@ -30,6 +32,7 @@ import tempfile
 import threading
 import time
 
+from bench import web_start
 from bench.windows_start import measure as windows_start
 from tests.e2e.xserver import Xvfb
 
@@ -192,7 +195,7 @@ def windows_section(windows):
     return lines
 
 
-def report(results, cross, repaint, endurance, rounds, path, windows=()):
+def report(results, cross, repaint, endurance, rounds, path, windows=(), web=None):
     lines = [
         "# Performance",
         "",
@@ -299,6 +302,8 @@ def report(results, cross, repaint, endurance, rounds, path, windows=()):
         "",
     ]
     lines += windows_section(list(windows))
+    if web:
+        lines += [""] + web_start.section(web)
     with open(path, "w") as out:
         out.write("\n".join(lines))
 
@@ -310,6 +315,7 @@ def main():
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--windows", nargs="*", default=[], metavar="WINDOWS_BUILD",
                         help="also Windows builds (with their tests), each measured under Wine")
+    parser.add_argument("--web", metavar="SITE", help="also the page (a web build's folder), in headless Chromium")
     args = parser.parse_args()
     rounds = min(args.rounds, 3) if args.quick else args.rounds
     bench = os.path.join(os.path.abspath(args.build), "bench")
@@ -343,6 +349,7 @@ def main():
                          "300" if args.quick else "10000"], platforms["offscreen"])
     home.cleanup()
     windows = [windows_start.measure(os.path.abspath(build), 3 if args.quick else 41) for build in args.windows]
+    web = web_start.measure(os.path.abspath(args.web), 3 if args.quick else 41) if args.web else None
 
     for platform_name, samples in results.items():
         for name in PROGRAMS:
@@ -355,8 +362,10 @@ def main():
         medians, time_ratio, memory_ratio = windows_start.summary(result)
         print(f"Windows {result['arch']}:", {name: f"{ms:.1f} ms, {kib:.0f} KiB" for name, (ms, kib) in medians.items()},
               f"time {time_ratio:.3f}, memory {memory_ratio:.3f}")
+    if web:
+        print("\n".join(web_start.section(web)))
     if not args.quick:
-        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows)
+        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows, web)
         plot(results, os.path.join(ROOT, "docs", "performance.png"))
         print("wrote docs/performance.md and docs/performance.png")
 

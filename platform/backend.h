@@ -7,10 +7,11 @@
 // Adding a back end NAME, in this order:
 //   1. platform/NAME/backend.cmake, which the top CMakeLists.txt includes
 //      once the back end is chosen: find the toolkit there (its targets are
-//      then seen by the whole build), and name the folders of the back end's
-//      own tests and probes: LUDORIA_BACKEND_END_TO_END (its end-to-end
-//      suite, under tests/) and LUDORIA_BACKEND_PROBES (its start-up probes,
-//      under bench/; may be empty).
+//      then seen by the whole build; where it needs a compiler of its own,
+//      as the web page needs Emscripten's, stop with how to get it), and
+//      name the folders of the back end's own tests and probes:
+//      LUDORIA_BACKEND_END_TO_END (its end-to-end suite, under tests/) and
+//      LUDORIA_BACKEND_PROBES (its start-up probes, under bench/; may be empty).
 //   2. Add NAME to LUDORIA_BACKEND's choices in the top CMakeLists.txt (its
 //      STRINGS, and the default where it is a platform's own). That setting
 //      is the only place a back end is chosen.
@@ -20,18 +21,24 @@
 //      component (its handle.h), and TToolkit, what lives while the toolkit
 //      is up: at least the on_uncaught that StartToolkit is given, which every
 //      event the back end delivers must honour. The back end reaches it from
-//      its windows, never from a global or from Application.
+//      its windows, never from a global or from Application. A form's handle
+//      is released before its controls' (~TForm): a control's handle must
+//      outlive its native object harmlessly.
 //   5. Every function on this page; the linker names any missed.
 //   6. Head its form file with the layout fields it honours and ignores.
 //   7. tests/in_process/NAME/CMakeLists.txt: dice_form_test is built for every
 //      back end and speaks only the neutral interface; add the back end's own
-//      native tests to it, or beside it, there.
+//      native tests to it, or beside it, there, and, where its programs run
+//      elsewhere than the host (in a browser, under Wine), how they are run.
 //   8. The end-to-end suite in the folder that step 1 names: a driver that
 //      plays tests/e2e/scenarios.py (its docstring lists what a driver
-//      answers) against the program as it ships.
+//      answers) against the program as it ships. A scenario the platform
+//      cannot play is marked lacking there, with the reason.
 //   9. Where the back end's system takes the program another way (an entry
 //      point, resources, a package), app/CMakeLists.txt and
-//      cmake/packaging.cmake, by the target system.
+//      cmake/packaging.cmake, by the target system. Where RunMainForm does
+//      not return (below), the entry keeps the application object alive for
+//      the program's life.
 //
 // Adding a control kind, in this order:
 //   1. A TControlKind value (layout.h) and a class in controls.h, whose
@@ -86,12 +93,16 @@ TShowState StartupShowState();
 void SetIdentity(const TApplicationIdentity& identity);
 
 // Shows the main form in state, with title as its task-bar text, then runs
-// the event loop until the main form is closed.
+// the event loop until the main form is closed. Where the system runs the
+// loop itself (a web page), shows the form and never returns: the program
+// runs on in the system's loop, and ends as below when the form closes.
 void RunMainForm(TToolkit& toolkit, TForm& form, const std::string& title, TShowState state);
 
 // A modal box owned by the active window, else by main_form (which may be
 // null); the application's other windows take no input until it is
 // dismissed, and the window active before is active again afterwards.
+// Where the system cannot wait for it (a web page), returns at once with the
+// box still showing: a caller does nothing after it that needs it dismissed.
 TModalResult ShowMessageBox(TForm* main_form, const std::string& text, const std::string& caption,
                             TMessageBoxIcon icon);
 
@@ -104,7 +115,9 @@ THandle CreateFormWindow(TToolkit& toolkit, TForm& form, const TFormLayout& layo
 std::string FormCaption(const TForm& form);
 TRect FormBounds(const TForm& form);  // outer, frame included, on the screen
 bool FormVisible(const TForm& form);
-void CloseForm(TForm& form);  // as the close box: the close sequence runs
+// As the close box: the close sequence runs. Where RunMainForm does not
+// return, closing the main form ends the program with status 0.
+void CloseForm(TForm& form);
 
 // Tab and Shift+Tab visit the controls in this order; the first has the focus
 // when the window starts.
@@ -137,7 +150,8 @@ bool HasFocus(const TControl& control);
 std::string ControlText(const TControl& control);
 void SetControlText(TControl& control, const std::string& text);
 
-// Screen readers are told the label's caption, the focus staying where it is.
+// Screen readers are told the label's caption, the focus staying where it is,
+// even when it is the caption they were told last.
 void Announce(TLabel& label);
 
 // As the user clicks: a check box toggles, then the native click reaches Clicked().

@@ -65,7 +65,8 @@ deadline 3600 bash tests/packaging/check_reproducible.sh
 step "Benchmarks, once in quick mode, to prove they run (no thresholds)"
 deadline 300 build/bench/roll_benchmark --benchmark_min_time=0.01
 # Measured where it runs natively: emulation would measure qemu.
-deadline 900 /usr/bin/python3 -m bench.performance build --quick --windows "$(bash tests/windows/tested-build.sh --native)"
+deadline 900 /usr/bin/python3 -m bench.performance build --quick --windows "$(bash tests/windows/tested-build.sh --native)" \
+  --web build-wasm/web
 
 step "Nothing written into the home folder"
 checkout=$(pwd -P)

@@ -56,7 +56,7 @@ class PageDriver:
     def type(self, text):
         chain = self.actions()
         for character in text:
-            chain.send_keys({"\t": Keys.TAB, "\n": Keys.ENTER}.get(character, character))
+            chain.send_keys({"\t": Keys.TAB, "\n": Keys.ENTER, "\b": Keys.BACKSPACE}.get(character, character))
         chain.perform()
 
     def press(self, key, modifiers=()):

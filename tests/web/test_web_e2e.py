@@ -168,6 +168,19 @@ class ScreenReaderTests(PageTest):
         self.assertEqual(ax_value(reseed, "name"), "ReSeed")
         self.assertEqual(ax_property(reseed, "keyshortcuts"), "Control+R")
 
+    def test_each_roll_is_heard_once_whether_its_total_changed_or_not(self):
+        self.start()
+        self.page.listen()
+        self.page.type("1\t1")
+        self.page.click("roll")
+        self.page.click("roll")  # the same total again
+        self.page.click("dice")
+        self.page.press("End")
+        self.page.type("\b2")  # sides 1, dice 2: a total of 2
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() == "2", "the total 2")
+        self.assertEqual(self.page.announced(), [("1", "Total"), ("1", "Total"), ("2", "Total")])
+
     def test_the_exception_box_has_the_stop_icon_read_as_an_error(self):
         self.start()
         self.browser.js("LudoriaDom.messageBox('Out of memory.', 'Ludoria', true)")
@@ -282,6 +295,14 @@ class MenuTests(PageTest):
         wait_until(lambda: focused() == "mnuFile", "Escape back to the bar")
         self.page.press("Escape")
         wait_until(lambda: focused() == "edNumberOfSides", "Escape back to the field")
+        self.page.press("F10")
+        self.page.press("Right")
+        self.page.press("Down")
+        wait_until(lambda: focused() == "mnuRoll", "Options > Roll")
+        self.page.press("Return")  # chosen: the fields are empty, so refused
+        wait_until(self.page.box_shown, "the refusal box")
+        self.page.press("Escape")
+        wait_until(lambda: focused() == "edNumberOfSides", "the focus back in the field after the box")
 
     def test_the_ended_page_starts_ludoria_again(self):
         self.start()
@@ -355,6 +376,25 @@ class InstallableTests(PageTest):
             self.browser.cdp("Network.emulateNetworkConditions", {
                 "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
+    def test_a_new_version_replaces_the_old_versions_cache(self):
+        browser = Browser(clock_seconds=CLOCK)  # a profile where the page has never been
+        try:
+            browser.driver.get(URL + "LICENSE.txt")  # the origin, with no worker yet
+            browser.driver.execute_async_script(
+                "const done = arguments[0];"
+                "caches.open('ludoria-0.9.0.0').then((c) => c.put('index.html', new Response('old'))).then(done);")
+            PageDriver(browser, URL).open()
+            wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
+                       "the page controlled by its service worker", timeout=30)
+            with open(os.path.join(SITE, "manifest.webmanifest"), encoding="utf-8") as f:
+                current = "ludoria-" + json.load(f)["version"]
+            names = wait_until(lambda: (lambda n: n if n == [current] else None)(
+                browser.driver.execute_async_script("const done = arguments[0]; caches.keys().then(done);")),
+                "the old version's cache gone, the new one kept")
+            self.assertEqual(names, [current])
+        finally:
+            browser.quit()
+
     def test_no_cookie_no_storage_and_no_request_but_the_pages_own_files(self):
         self.start()
         self.page.type("6\t3")
@@ -365,6 +405,14 @@ class InstallableTests(PageTest):
         requested = self.browser.js("return performance.getEntriesByType('resource').map((e) => e.name)")
         for url in requested:
             self.assertTrue(url.startswith(URL), url)
+
+
+# Every behaviour at device scale 2 as well: each class above that runs at 1
+# gets a twin at 2.
+for _name, _class in list(globals().items()):
+    if (isinstance(_class, type) and issubclass(_class, PageTest) and _class.scale == 1
+            and not _name.endswith("Scale1") and _class is not PageTest):
+        globals()[_name + "AtScale2"] = type(_name + "AtScale2", (_class,), {"scale": 2})
 
 
 def main():
