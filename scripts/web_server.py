@@ -8,6 +8,7 @@ Usage: web_server.py FOLDER [--port N]   (0, the default: any free port)"""
 import argparse
 import functools
 import http.server
+import socket
 import sys
 import threading
 
@@ -39,9 +40,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.connections = set()
+
+    def get_request(self):
+        connection, address = super().get_request()
+        self.connections.add(connection)
+        return connection, address
+
     def stop(self):
+        """Gone as a network is: no new connection, and the kept-open ones cut."""
         self.shutdown()
         self.server_close()
+        for connection in list(self.connections):
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass  # already closed by its client
 
 
 def start(folder, port=0):

@@ -357,17 +357,23 @@ class InstallableTests(PageTest):
         self.assertEqual(errors, [])
 
     def test_after_one_visit_the_page_opens_and_rolls_with_no_network(self):
-        self.start()
-        wait_until(lambda: self.browser.js("return navigator.serviceWorker.controller !== null"),
-                   "the page controlled by its service worker", timeout=30)
-        cache = self.browser.driver.execute_async_script(
-            "const done = arguments[0]; caches.keys().then(done);")
-        self.assertEqual(len(cache), 1)
-        self.assertTrue(cache[0].startswith("ludoria-1."), cache)
-        self.browser.cdp("Network.enable")
-        self.browser.cdp("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        # A server of the test's own, taken away afterwards: DevTools' offline
+        # emulation alone does not reach the service worker's own requests.
+        server, url = web_server.start(SITE)
+        stopped = False
         try:
+            self.page = PageDriver(self.browser, url).open()
+            wait_until(lambda: self.browser.js("return navigator.serviceWorker.controller !== null"),
+                       "the page controlled by its service worker", timeout=30)
+            cache = self.browser.driver.execute_async_script(
+                "const done = arguments[0]; caches.keys().then(done);")
+            self.assertEqual(len(cache), 1)
+            self.assertTrue(cache[0].startswith("ludoria-1."), cache)
+            server.stop()
+            stopped = True
+            self.browser.cdp("Network.enable")
+            self.browser.cdp("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
             self.page.open()
             self.page.type("6\t3")
             self.page.click("roll")
@@ -375,6 +381,8 @@ class InstallableTests(PageTest):
         finally:
             self.browser.cdp("Network.emulateNetworkConditions", {
                 "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            if not stopped:
+                server.stop()
 
     def test_a_new_version_replaces_the_old_versions_cache(self):
         browser = Browser(clock_seconds=CLOCK)  # a profile where the page has never been
