@@ -8,8 +8,9 @@ var LudoriaDom = {
   elements: [null],  // by number; 0 is none
   shortcuts: [],     // {key, ctrl, shift, alt, item}
   menubar: null,
-  focusBeforeMenu: null,
-  mainWindow: null,
+  focusBeforeMenu: null,  // where the focus goes back when the menus close
+  boxes: 0,               // boxes made, for their captions' ids
+  ended: false,           // the program has ended: no event reaches it
 
   add(element) {
     this.elements.push(element);
@@ -77,26 +78,41 @@ var LudoriaDom = {
   },
 
   // A label's text, replaced as a whole only when it changes, so that a
-  // screen reader hears one change per caption set.
+  // screen reader hears one change per caption set. A caption waiting to be
+  // shown again (announce) is the label's text already.
   setText(element, text) {
     if (element.tagName === 'INPUT') {
       element.value = text;
-    } else if (element.textContent !== text) {
-      element.textContent = text;
+      return;
     }
+    if (this.text(element) === text && !element.pending) return;
+    clearTimeout(element.pending);
+    element.pending = 0;
+    element.caption = text;
+    element.textContent = text;
   },
   text(element) {
-    return element.tagName === 'INPUT' ? element.value : element.textContent;
+    if (element.tagName === 'INPUT') return element.value;
+    return element.pending ? element.caption : element.textContent;
   },
 
-  // An announced label (a live region) is heard when its text node is new:
-  // the same caption set again is made a new node, a changed one already is.
+  // A live region is heard when its text is inserted. The same caption set
+  // again is not a change, so it is taken away and, once the page has drawn
+  // (and readers have been told of) the empty region, put back.
   announce(element) {
     if (element.firstChild && element.firstChild === element.announcedNode) {
-      element.replaceChildren(document.createTextNode(element.textContent));
+      element.caption = element.textContent;
+      element.textContent = '';
+      element.pending = setTimeout(() => {
+        element.pending = 0;
+        element.textContent = element.caption;
+        element.announcedNode = element.firstChild;
+      }, this.announceAgainAfterMs);
+      return;
     }
     element.announcedNode = element.firstChild;
   },
+  announceAgainAfterMs: 100,
 
   checkBox(element, fire) {
     const toggle = () => {
@@ -329,7 +345,6 @@ var LudoriaDom = {
     box.showModal();
     ok.focus();
   },
-  boxes: 0,
 
   // The program has ended (File > Exit, its window closed): a page cannot
   // close its own tab, so the window gives way to a line saying so and a

@@ -32,11 +32,14 @@ class Browser:
     """One Chromium at a device scale factor, with the clock frozen at
     clock_seconds (None: the real clock)."""
 
-    def __init__(self, scale=1, clock_seconds=None, width=800, height=600):
+    def __init__(self, scale=1, clock_seconds=None, width=800, height=600, display=None):
+        """display: an X display to show the browser on, its accessibility
+        given to the desktop's bus as a screen reader asks; else headless."""
         self.profile = tempfile.mkdtemp(prefix="ludoria-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+        shown = ("--force-renderer-accessibility",) if display else ("--headless=new",)
+        for argument in (*shown, "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                          "--no-first-run", "--no-default-browser-check", "--disable-extensions",
                          "--disable-background-networking", "--disable-sync", "--disable-component-update",
                          f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
@@ -45,6 +48,8 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         # Chromium's own files (crash reports, caches) stay in the profile.
         env = {**os.environ, "HOME": self.profile, "XDG_CONFIG_HOME": self.profile, "XDG_CACHE_HOME": self.profile}
+        if display:
+            env.update(DISPLAY=display, ACCESSIBILITY_ENABLED="1")
         service = Service(CHROMEDRIVER, env=env, log_path=os.devnull)
         try:
             self.driver = webdriver.Chrome(service=service, options=options)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the page's end-to-end suite: installs the test-only tools (axe-core,
+# Runs the page's end-to-end suites: installs the test-only tools (axe-core,
 # from npm, at the version and checksum tools/package-lock.json pins) into
-# the build area, then plays the suite against SITE in headless Chromium.
-# Usage: run.sh SITE BUILD_AREA [unittest arguments]
+# the build area, then plays the suite against SITE in headless Chromium and,
+# given no unittest arguments, the screen-reader suite (AT-SPI and Orca)
+# against Chromium shown on an X server of its own.
+# Usage: run.sh SITE BUILD_AREA [unittest arguments for the headless suite]
 set -euo pipefail
 site=$(realpath "$1")
 area=$(realpath -m "$2/tools")
@@ -18,4 +20,19 @@ if ! cmp -s "$here/tools/package-lock.json" "$area/package-lock.json" || [ ! -f 
 fi
 export AXE="$area/node_modules/axe-core/axe.min.js"
 cd "$here/../.."
-exec timeout --kill-after=30 840 /usr/bin/python3 -m tests.web.test_web_e2e "$site" "$@"
+status=0
+timeout --kill-after=30 600 /usr/bin/python3 -m tests.web.test_web_e2e "$site" "$@" || status=$?
+# What a desktop screen reader is told: Chromium shown on an X server of its
+# own, in a D-Bus session of its own where the accessibility bus starts on
+# demand, with a home and XDG folders of its own, removed afterwards.
+if [ $# -eq 0 ]; then
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  (unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+   export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
+     XDG_DATA_HOME=$scratch/home/.local/share XDG_STATE_HOME=$scratch/home/.local/state
+   mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
+   timeout --kill-after=30 240 dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
+     -m tests.web.test_web_readers "$site" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry' >&2)) || status=$?
+fi
+exit "$status"

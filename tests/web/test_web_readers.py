@@ -1,0 +1,141 @@
+"""What a screen reader on the desktop is told by the page: Chromium shown on
+an X server of the test's own, its accessibility on the session's bus
+(AT-SPI), read as Orca reads it: the events it acts on, and Orca's own
+debug log of what it says. Run inside a D-Bus session of its own
+(tests/web/run.sh does).
+
+Usage: python3 -m tests.web.test_web_readers SITE_FOLDER [unittest arguments]"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+from tests.e2e.scenarios import CLOCK  # noqa: E402
+from tests.e2e.waiting import wait_until  # noqa: E402
+from tests.e2e.xserver import Xvfb  # noqa: E402
+from tests.web.browser import Browser  # noqa: E402
+from tests.web.driver import PageDriver  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_server  # noqa: E402
+
+SITE = None
+ORCA_WRAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "orca_line_buffered.py")
+
+
+class ReaderTest(unittest.TestCase):
+    def setUp(self):
+        self.server, url = web_server.start(SITE)
+        self.addCleanup(self.server.stop)
+        self.display = Xvfb()
+        self.addCleanup(self.display.stop)
+        self.browser = Browser(clock_seconds=CLOCK, display=self.display.name)
+        self.addCleanup(self.browser.quit)
+        self.page = PageDriver(self.browser, url).open()
+
+    def roll(self, sides, dice, total):
+        """Types the fields afresh, then Space on Roll; waits for total."""
+        self.page.click("sides")
+        self.page.press("a", ["Control_L"])
+        self.page.type(f"{sides}\t")
+        self.page.press("a", ["Control_L"])
+        self.page.type(f"{dice}\t\t")
+        self.page.press("space")
+        wait_until(lambda: self.page.total() == total, f"the total {total}")
+
+
+class TheTotalsTextInsertions(ReaderTest):
+    """Readers speak a live region's inserted text: one insertion per roll,
+    the same total again included."""
+
+    def test_each_roll_inserts_its_total_into_the_status(self):
+        inserted = []
+
+        def on_insert(event):
+            try:
+                attributes = event.source.get_attributes() or {}
+                if attributes.get("id") == "lblTotal":
+                    inserted.append(event.any_data)
+            except GLib.Error:
+                inserted.append("unreadable")
+        listener = Atspi.EventListener.new(on_insert)
+        listener.register("object:text-changed:insert")
+        self.addCleanup(listener.deregister, "object:text-changed:insert")
+
+        def heard(count):
+            context = GLib.MainContext.default()
+            while context.iteration(False):
+                pass
+            return len(inserted) >= count
+        # The bus is told of the page once a reader asks: the first roll may
+        # come before; wait for the tree, then roll.
+        wait_until(lambda: any(Atspi.get_desktop(0).get_child_at_index(i) is not None
+                               and Atspi.get_desktop(0).get_child_at_index(i).get_name() == "Chromium"
+                               for i in range(Atspi.get_desktop(0).get_child_count())),
+                   "Chromium on the accessibility bus", timeout=30)
+        self.roll(1, 1, "1")
+        wait_until(lambda: heard(1), "the first total inserted")
+        self.page.press("space")  # the same total again
+        wait_until(lambda: heard(2), "the same total inserted again")
+        self.roll(1, 2, "2")
+        wait_until(lambda: heard(3), "a new total inserted")
+        heard(0)
+        self.assertEqual(inserted, ["1", "1", "2"])
+
+
+@unittest.skipUnless(os.path.exists("/usr/bin/orca"), "Orca is not installed")
+class OrcaSpeaksThePage(ReaderTest):
+    def setUp(self):
+        super().setUp()
+        home = tempfile.TemporaryDirectory()
+        self.addCleanup(home.cleanup)
+        self.log = os.path.join(home.name, "orca.log")
+        env = dict(os.environ, DISPLAY=self.display.name, HOME=home.name,
+                   XDG_CONFIG_HOME=os.path.join(home.name, "config"), XDG_DATA_HOME=os.path.join(home.name, "data"))
+        self.orca = subprocess.Popen(["/usr/bin/python3", ORCA_WRAPPER, "--replace", "--debug-file", self.log],
+                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop_orca)
+
+    def stop_orca(self):
+        self.orca.kill()  # it ignores SIGTERM
+        self.orca.wait(timeout=30)
+
+    def spoken(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            return [line.split("SPEECH OUTPUT: ", 1)[1].split("'")[1] for line in log
+                    if "SPEECH OUTPUT: '" in line]
+
+    def wait_spoken(self, text, times=1):
+        wait_until(lambda: self.spoken().count(text) >= times, f"Orca to say {text!r} {times} time(s)",
+                   timeout=60)
+
+    def test_the_fields_are_read_by_name_and_each_new_total_with_what_it_is(self):
+        self.wait_spoken("Number of Sides: entry.")  # Orca is up, and reads the focus
+        self.roll(1, 1, "1")
+        self.wait_spoken("Total 1")
+        self.roll(1, 2, "2")
+        self.wait_spoken("Total 2")
+        self.assertEqual(self.page.focused(), "roll", "the focus stays on Roll")
+
+
+def main():
+    global SITE
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    SITE = os.path.abspath(sys.argv.pop(1))
+    program = unittest.main(module=__name__, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
