@@ -1,8 +1,11 @@
 """Waiting with a deadline: every wait in the tests ends, and fails loudly."""
 
+import os
 import time
 
-DEFAULT_TIMEOUT = 15.0
+# A suite whose program runs slowly (the 32-bit Windows program under
+# emulation) gives every wait more time; a wait that passes still fails.
+DEFAULT_TIMEOUT = float(os.environ.get("LUDORIA_WAIT_SECONDS", "15"))
 
 
 class Timeout(AssertionError):
