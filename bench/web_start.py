@@ -18,12 +18,11 @@ import re
 import statistics
 import sys
 
+from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "scripts"))
-import web_server  # noqa: E402
 
 FLOOR = os.path.join(ROOT, "bench", "web_floor")
 READY = """

@@ -6,12 +6,10 @@ Usage: python3 -m docs.screenshot_web [SITE_FOLDER]   (default build-web/web)"""
 import os
 import sys
 
+from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser
 from tests.web.driver import PageDriver
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-import web_server  # noqa: E402
 
 
 def main():

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the walk over the generator's whole period must find, whatever the
 page says of it: a period of 2^32, every one of the 32,768 draws, each exactly
-2^32 / 2^15 = 131,072 times. bench/fairness.py checks these before it
+2^32 / 2^15 = 131,072 times. python3 -m bench.fairness checks these before it
 writes the page; run alone, this is the test that the tool still counts right.
 
   /usr/bin/python3 bench/fairness/check_walk.py FAIRNESS_TOOL   (about 10 s)"""

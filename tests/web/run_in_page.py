@@ -9,11 +9,9 @@ import sys
 
 from selenium.webdriver.common.by import By
 
+from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-import web_server  # noqa: E402
 
 
 def main():

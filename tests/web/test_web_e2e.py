@@ -16,14 +16,12 @@ import unittest
 
 from selenium.webdriver.common.by import By
 
+from scripts import web_server
 from tests.e2e.expected_layout import CONTROLS, MENUS, REFUSAL, WINDOW_BOUNDS, WINDOW_CAPTION
 from tests.e2e.scenarios import CLOCK, Roll, add_scenarios
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser, ax_property, ax_value
 from tests.web.driver import ELEMENT, PageDriver
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-import web_server  # noqa: E402
 
 SITE = None
 URL = None

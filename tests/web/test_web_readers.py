@@ -17,14 +17,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from scripts import web_server  # noqa: E402
 from tests.e2e.scenarios import CLOCK  # noqa: E402
 from tests.e2e.waiting import wait_until  # noqa: E402
 from tests.e2e.xserver import Xvfb  # noqa: E402
 from tests.web.browser import Browser  # noqa: E402
 from tests.web.driver import PageDriver  # noqa: E402
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-import web_server  # noqa: E402
 
 SITE = None
 ORCA_WRAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "orca_line_buffered.py")

@@ -2,7 +2,7 @@
 """Writes docs/fairness.md and its plots from what the fairness tool prints:
 nothing in the page is typed by hand.
 
-  /usr/bin/python3 bench/fairness.py BUILD_DIR   (about 15 s; needs the
+  /usr/bin/python3 -m bench.fairness BUILD_DIR   (about 15 s; needs the
                                                      build's bench/fairness/fairness)"""
 
 import json
@@ -16,9 +16,9 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "bench", "fairness"))
-from check_walk import walk_faults  # noqa: E402
+from bench.fairness.check_walk import walk_faults  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DOCS = os.path.join(ROOT, "docs")
 DRAWS = 32768
 PAIR_POINTS = 20000
@@ -128,7 +128,7 @@ def main():
     lines = [
         "# Are the dice fair?",
         "",
-        "Written by `/usr/bin/python3 bench/fairness.py build` from what "
+        "Written by `/usr/bin/python3 -m bench.fairness build` from what "
         "`build/bench/fairness/fairness` prints; every figure below is quoted from that output.",
         "",
         "**In short:** every draw of the generator comes up exactly equally often over its whole cycle. "
@@ -210,7 +210,7 @@ def main():
         "```sh",
         "cmake --build build --target fairness fairness_tests",
         "build/bench/fairness/fairness_tests          # the face counts and the chi-square arithmetic",
-        "/usr/bin/python3 bench/fairness.py build   # this page and its two plots",
+        "/usr/bin/python3 -m bench.fairness build   # this page and its two plots",
         "```",
         "",
     ]

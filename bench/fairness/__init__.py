@@ -1,0 +1,1 @@
+"""The fairness tool's checks and the page written from its output."""
