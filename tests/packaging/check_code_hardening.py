@@ -7,12 +7,17 @@ program's own code (unstripped, x86-64, with debug information):
   files carry no such mark, so the whole-program note cannot be the test;
 - stack-clash protection, which that hardening-check does not test: every
   compilation unit of its own was compiled with -fstack-clash-protection,
-  as the compiler records its switches in the debug information.
+  as the compiler records its switches in the debug information. A build
+  without debug information (Release, MinSizeRel) records none: there the
+  landing pads are still checked, then the check says it cannot judge the
+  rest and exits with SKIPPED, which CTest reports as a skip.
 Usage: check_code_hardening.py PROGRAM"""
 
 import re
 import subprocess
 import sys
+
+SKIPPED = 77  # the tests' SKIP_RETURN_CODE
 
 
 def main():
@@ -57,7 +62,14 @@ def main():
             producer = None
     own_units = {name: switches for name, switches in units.items() if not name.startswith("/")}
     if not own_units:
-        sys.exit(f"{program}: no compilation unit of its own recorded (no debug information?)")
+        has_debug_info = subprocess.run(["readelf", "--section-headers", "--wide", program], capture_output=True,
+                                        text=True, check=True, timeout=120).stdout.count(" .debug_info ")
+        if has_debug_info:  # recorded, yet none of its own: something else is wrong
+            sys.exit(f"{program}: debug information, but no compilation unit of its own in it")
+        print(f"{program}: no debug information (a Release or MinSizeRel build), so the switches each "
+              "compilation unit was built with are not recorded: stack-clash protection cannot be "
+              "judged here; skipped")
+        sys.exit(SKIPPED)
     unprotected = sorted(name for name, switches in own_units.items()
                          if "-fstack-clash-protection" not in switches.split())
     if unprotected:

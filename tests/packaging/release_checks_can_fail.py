@@ -4,7 +4,7 @@ a check that passes whatever it is given guards nothing.
 - check_windows_hardening.py on PE images that lack each bit in turn;
 - compare_artifacts.sh on two builds that differ by one byte, or lack a file;
 - check_code_hardening.py on programs built without landing pads, or
-  without stack-clash protection.
+  without stack-clash protection, and skipping where it cannot judge.
 Usage: release_checks_can_fail.py (from anywhere; needs python3, bash, g++)"""
 
 import os
@@ -95,14 +95,21 @@ class ReleaseChecksCanFail(unittest.TestCase):
             f.write("namespace ludoria { int Twice(int x) { return 2 * x; } }\n"
                     "int main(int argc, char**) { return ludoria::Twice(argc); }\n")
         hardened = ["-fcf-protection=full", "-fstack-clash-protection"]
-        for flags, status in ((hardened, 0), (["-fcf-protection=none", "-fstack-clash-protection"], 1),
-                              (["-fcf-protection=full"], 1)):
-            with self.subTest(flags):
-                program = os.path.join(self.scratch, "program" + "".join(flags))
-                subprocess.run(["g++", "-O2", "-g", *flags, "program.cpp", "-o", program], check=True,
-                               timeout=120, cwd=self.scratch)  # named relative, as the build's own sources
+        # Without debug information the switches are not recorded: the
+        # landing pads are still judged, the rest is a skip (77), never a pass.
+        for flags, debug, status in ((hardened, True, 0),
+                                     (["-fcf-protection=none", "-fstack-clash-protection"], True, 1),
+                                     (["-fcf-protection=full"], True, 1),
+                                     (hardened, False, 77),
+                                     (["-fcf-protection=full"], False, 77),
+                                     (["-fcf-protection=none", "-fstack-clash-protection"], False, 1)):
+            with self.subTest(flags=flags, debug=debug):
+                program = os.path.join(self.scratch, "program" + "".join(flags) + ("-g" if debug else ""))
+                subprocess.run(["g++", "-O2", *(["-g"] if debug else []), *flags, "program.cpp", "-o", program],
+                               check=True, timeout=120, cwd=self.scratch)  # named relative, as the build's own sources
                 checked = run([sys.executable, CODE_HARDENING, program])
                 self.assertEqual(checked.returncode, status, checked.stdout + checked.stderr)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
