@@ -1,20 +1,45 @@
 """Serves a folder of the web build on a loopback address, as a plain static
-host would: .wasm as application/wasm, the page's Content-Security-Policy
-repeated as a header (where frame-ancestors works), nothing cached without
-asking. Prints the URL on its first line.
+host would: .wasm as application/wasm, the page's own Content-Security-Policy
+(read from its meta element, so that the header can never mask what the page
+ships) repeated as a header with frame-ancestors, which works only there;
+nothing cached without asking. Prints the URL on its first line.
 
 Usage: web_server.py FOLDER [--port N]   (0, the default: any free port)"""
 
 import argparse
 import functools
+import glob
+import html.parser
 import http.server
+import os
 import socket
 import sys
 import threading
 
-CSP = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
-       "connect-src 'self'; worker-src 'self'; manifest-src 'self'; object-src 'none'; base-uri 'none'; "
-       "form-action 'none'; frame-ancestors 'none'")
+
+class _PolicyMeta(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.policy = None
+
+    def handle_starttag(self, tag, attributes):
+        attributes = dict(attributes)
+        if tag == "meta" and (attributes.get("http-equiv") or "").lower() == "content-security-policy":
+            self.policy = self.policy or attributes.get("content")
+
+
+def page_policy(folder):
+    """The Content-Security-Policy that the folder's page carries: its
+    index.html's, else the first other page's that has one; None if none does."""
+    pages = [os.path.join(folder, "index.html")] + sorted(glob.glob(os.path.join(folder, "*.html")))
+    for page in pages:
+        if os.path.exists(page):
+            parser = _PolicyMeta()
+            with open(page, encoding="utf-8") as f:
+                parser.feed(f.read())
+            if parser.policy:
+                return parser.policy
+    return None
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -27,8 +52,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".svg": "image/svg+xml",
     }
 
+    def __init__(self, *args, policy=None, **kwargs):
+        self.policy = policy
+        super().__init__(*args, **kwargs)
+
     def end_headers(self):
-        self.send_header("Content-Security-Policy", CSP)
+        if self.policy:
+            self.send_header("Content-Security-Policy", self.policy + "; frame-ancestors 'none'")
         self.send_header("X-Content-Type-Options", "nosniff")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -60,10 +90,12 @@ class Server(http.server.ThreadingHTTPServer):
                 pass  # already closed by its client
 
 
-def start(folder, port=0):
+def start(folder, port=0, policy=None):
     """A server of folder on 127.0.0.1, serving from a thread; returns it
-    (stop() ends it) and its URL."""
-    server = Server(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+    (stop() ends it) and its URL. policy: the Content-Security-Policy sent,
+    by default the folder's page's own."""
+    policy = policy or page_policy(folder)
+    server = Server(("127.0.0.1", port), functools.partial(Handler, directory=folder, policy=policy))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
 

@@ -276,29 +276,36 @@ var LudoriaDom = {
 
   // Anywhere on the page: Alt and a menu's letter opens it, F10 goes to the
   // bar, and the items' shortcuts choose them (Ctrl+R reseeds, not reloads).
+  // Letters go by the key's place (event.code), so that they work on every
+  // keyboard layout: Ctrl+R is Ctrl+R on a Russian one too, where the key
+  // types "к". A box up blocks them all, as it blocks clicks: each is still
+  // kept from the browser, and does nothing.
   pageKey(event) {
-    if (!this.menubar || this.ended || document.querySelector('dialog[open]')) return;
+    if (!this.menubar || this.ended) return;
+    const blocked = document.querySelector('dialog[open]') !== null;
     const letter = event.code && event.code.startsWith('Key') ? event.code.slice(3).toLowerCase() : event.key.toLowerCase();
+    const keep = () => {
+      event.preventDefault();
+      event.stopPropagation();
+    };
     if (event.altKey && !event.ctrlKey && !event.metaKey) {
       const title = this.menuTitles().find((element) => element.dataset.mnemonic === letter);
       if (title) {
-        event.preventDefault();
-        event.stopPropagation();
-        this.openMenu(title);
+        keep();
+        if (!blocked) this.openMenu(title);
         return;
       }
     }
     if (event.key === 'F10' && !event.altKey && !event.ctrlKey && !event.shiftKey) {
-      event.preventDefault();
-      this.focusTitle(this.menuTitles()[0]);
+      keep();
+      if (!blocked) this.focusTitle(this.menuTitles()[0]);
       return;
     }
     for (const shortcut of this.shortcuts) {
       if (shortcut.key === letter && shortcut.ctrl === event.ctrlKey && shortcut.shift === event.shiftKey &&
           shortcut.alt === event.altKey && !event.metaKey) {
-        event.preventDefault();
-        event.stopPropagation();
-        if (!event.repeat) shortcut.item.click();
+        keep();
+        if (!blocked && !event.repeat) shortcut.item.click();
         return;
       }
     }

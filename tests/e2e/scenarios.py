@@ -126,8 +126,10 @@ SCENARIOS = [
         # The limit fits each edit against the text just before it, not an older one.
         ("type", "123"), ("text", "sides", "123"),
         ("press", "Home"), ("press", "Right"), ("type", "9"), ("text", "sides", "123"),
+        # The refused key leaves the caret where it was: the next edit is made there.
+        ("press", "BackSpace"), ("type", "4"), ("text", "sides", "423"),
         ("type", "\t45"), ("press", "Left"), ("type", "6"), ("text", "dice", "465"),
-        ("text", "sides", "123"),  # read again once the keys after the 9 are handled
+        ("text", "sides", "423"),  # read again once the keys after it are handled
     ]),
     Scenario("fields_hold_three_characters_pasted", [
         ("click", "dice"), ("focus", "dice"), ("paste", "-9876"), ("text", "dice", "-98"),

@@ -2,6 +2,7 @@
 // design codes them, and a field's text as code sets it, on a form built from
 // a layout of its own. The same source runs on every back end.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,23 @@ TEST(ClassLibrary, TextSetByCodeIsCutToTheFieldsLimitInWholeCharacters) {
     EXPECT_EQ(free->Text(), c.text) << "a field with no limit keeps everything";
     EXPECT_EQ(one->Text(), c.one);
     EXPECT_EQ(three->Text(), c.three);
+  }
+}
+
+// A text read back from the toolkit comes whole at every length, those that
+// just fill or just overflow a buffer of a power of two among them.
+TEST(ClassLibrary, TextOfEveryLengthIsReadBackWhole) {
+  TForm form(kFieldForm, {});
+  auto* free = form.Find<TEdit>("edFree");
+  std::vector<std::string> texts;
+  for (std::size_t bytes : {1, 62, 63, 64, 65, 127, 128, 129, 255, 256, 1000}) texts.push_back(std::string(bytes, '7'));
+  std::string accents;  // 63 bytes in characters of two, and the seven that ends them
+  for (int i = 0; i < 31; ++i) accents += "\xC3\xA9";
+  texts.push_back(accents + "7");
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    free->SetText(text);
+    EXPECT_EQ(free->Text(), text);
   }
 }
 

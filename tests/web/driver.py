@@ -16,7 +16,7 @@ ELEMENT = {role: name for role, (name, _bounds, _grows) in CONTROLS.items()}
 ROLE = {name: role for role, name in ELEMENT.items()}
 
 # The scenarios' key names (X keysyms) as WebDriver keys.
-KEYS = {"Tab": Keys.TAB, "space": Keys.SPACE, "Home": Keys.HOME, "End": Keys.END, "Left": Keys.LEFT,
+KEYS = {"Tab": Keys.TAB, "space": Keys.SPACE, "BackSpace": Keys.BACKSPACE, "Home": Keys.HOME, "End": Keys.END, "Left": Keys.LEFT,
         "Right": Keys.RIGHT, "Up": Keys.UP, "Down": Keys.DOWN, "Return": Keys.ENTER, "Escape": Keys.ESCAPE,
         "F10": Keys.F10, "Alt_L": Keys.ALT, "Shift_L": Keys.SHIFT, "Control_L": Keys.CONTROL}
 

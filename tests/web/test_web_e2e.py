@@ -314,6 +314,115 @@ class MenuTests(PageTest):
         self.assertEqual(self.page.text("total"), "")
 
 
+class KeyTests(PageTest):
+    """The menu bar's keys as the WAI-ARIA menubar pattern has them, the
+    window's keys on every keyboard layout, and a box that blocks them."""
+
+    def focused_id(self):
+        return self.browser.js("return document.activeElement && document.activeElement.id")
+
+    def expanded(self, title):
+        return self.browser.js("return document.getElementById(arguments[0]).getAttribute('aria-expanded')",
+                               title) == "true"
+
+    def key_at(self, code, key, modifiers):
+        """One key pressed and released as the keyboard sends it: its place
+        (code) and what the layout makes of it (key). modifiers: 1 Alt, 2 Ctrl."""
+        virtual_key = ord(code[-1]) if code.startswith("Key") else 0
+        for kind in ("rawKeyDown", "keyUp"):
+            self.browser.cdp("Input.dispatchKeyEvent", {"type": kind, "modifiers": modifiers, "key": key,
+                                                        "code": code, "windowsVirtualKeyCode": virtual_key})
+
+    def test_tab_in_an_open_menu_closes_it_and_the_focus_goes_back_where_it_was(self):
+        self.start()
+        self.page.click("dice")
+        self.page.press("o", ["Alt_L"])
+        wait_until(lambda: self.focused_id() == "mnuRoll", "Options open at Roll")
+        self.page.press("Tab")
+        wait_until(lambda: self.focused_id() == "edNumberOfDice", "the focus back in the field")
+        self.assertFalse(self.expanded("mnuOptions"))
+        self.assertFalse(self.page.visible("mnuRoll"))
+
+    def test_up_on_a_title_opens_its_menu_at_the_last_item_and_home_and_end_go_to_the_ends(self):
+        self.start()
+        self.page.press("F10")
+        self.page.press("Right")
+        wait_until(lambda: self.focused_id() == "mnuOptions", "Options on the bar")
+        for key, item in (("Up", "mnuReSeed"), ("Home", "mnuRoll"), ("End", "mnuReSeed"), ("Home", "mnuRoll")):
+            with self.subTest(key=key):
+                self.page.press(key)
+                wait_until(lambda: self.focused_id() == item, f"{key} to {item}")
+
+    def test_the_menu_titles_are_no_tab_stops(self):
+        self.start()
+        tab_stops = self.browser.js(
+            "return Array.from(document.querySelectorAll('#ludoria *')).filter((e) => e.tabIndex >= 0 && "
+            "!e.closest('[hidden]')).map((e) => e.id)")
+        self.assertEqual(tab_stops, ["edNumberOfSides", "edNumberOfDice", "chkBonus", "btnRoll"],
+                         "the window's tab order, nothing of the menu bar")
+        self.page.press("Tab", ["Shift_L"])  # from the first field: out of the window, not into its menu bar
+        self.assertFalse(self.browser.js("return !!document.activeElement.closest('[role=menubar]')"))
+
+    def test_a_box_blocks_the_windows_keys_as_it_blocks_its_clicks(self):
+        self.start()
+        self.page.type("999\t2")
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() == str(Roll(999, 2, nth=1).total(CLOCK)), "the first roll")
+        self.page.click("check")  # the bonus shown empty: refused
+        self.page.click("roll")
+        wait_until(self.page.box_shown, "the refusal box")
+        self.page.press("o", ["Alt_L"])
+        self.page.press("F10")
+        self.page.press("r", ["Control_L"])
+        self.assertFalse(self.expanded("mnuOptions"), "no menu opened behind the box")
+        self.assertTrue(self.page.box_shown())
+        self.assertEqual(self.browser.js("return document.activeElement.textContent"), "OK", "OK keeps the focus")
+        self.page.press("Escape")
+        wait_until(lambda: not self.page.box_shown(), "the box dismissed")
+        self.page.click("check")
+        self.page.click("roll")
+        # Not reseeded behind the box: the sequence goes on.
+        wait_until(lambda: self.page.total() == str(Roll(999, 2, nth=2).total(CLOCK)), "the second roll")
+
+    def test_the_shortcuts_go_by_the_keys_place_on_any_layout(self):
+        # A Russian layout: R types "к", O "щ", F "а".
+        self.start()
+        self.page.type("999\t2")
+        self.page.click("roll")
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() == str(Roll(999, 2, nth=2).total(CLOCK)), "the second roll")
+        self.key_at("KeyR", "\u043a", 2)  # Ctrl+R: reseeded from the same frozen second
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() == str(Roll(999, 2, nth=1).total(CLOCK)), "the sequence again")
+        self.assertEqual(self.page.text("dice"), "2", "the page was not reloaded")
+        for code, key, title in (("KeyO", "\u0449", "mnuOptions"), ("KeyF", "\u0430", "mnuFile")):
+            with self.subTest(title):
+                self.key_at(code, key, 1)
+                wait_until(lambda: self.expanded(title), f"Alt+{code[-1]} opens {title}")
+                self.page.press("Escape")
+                self.page.press("Escape")
+                wait_until(lambda: not self.expanded(title), "the menu closed")
+
+
+class FieldTests(PageTest):
+    def test_a_click_on_a_fields_label_puts_the_caret_in_its_field(self):
+        self.start()
+        for label, field in (("Label2", "dice"), ("Label1", "sides")):
+            with self.subTest(label):
+                self.page.click(label)
+                wait_until(lambda: self.page.focused() == field, f"the focus in the {field} field")
+
+    def test_the_totals_description_is_read_never_drawn(self):
+        self.start()
+        described_by = self.browser.js("return document.getElementById('lblTotal').getAttribute('aria-describedby')")
+        description = self.browser.driver.find_element(By.ID, described_by)
+        self.assertEqual(description.get_attribute("textContent"), "Total")
+        self.assertFalse(description.is_displayed(), "no text drawn for it")
+        self.assertEqual(self.browser.js("return arguments[0].getClientRects().length", description), 0,
+                         "it takes no room in the window")
+        self.assertEqual(ax_value(self.browser.ax_node_of("lblTotal"), "description"), "Total")
+
+
 class StartTests(PageTest):
     def test_a_page_without_the_programs_place_ends_it_with_status_1_and_says_why(self):
         broken = tempfile.mkdtemp(prefix="ludoria-site-")
@@ -388,18 +497,87 @@ class InstallableTests(PageTest):
             browser.driver.get(URL + "LICENSE.txt")  # the origin, with no worker yet
             browser.driver.execute_async_script(
                 "const done = arguments[0];"
-                "caches.open('ludoria-0.9.0.0').then((c) => c.put('index.html', new Response('old'))).then(done);")
+                "Promise.all(['ludoria-0.9.0.0', 'another-page-of-the-site'].map((name) => caches.open(name)"
+                "  .then((c) => c.put('index.html', new Response('old'))))).then(() => done());")
             PageDriver(browser, URL).open()
             wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
                        "the page controlled by its service worker", timeout=30)
             with open(os.path.join(SITE, "manifest.webmanifest"), encoding="utf-8") as f:
                 current = "ludoria-" + json.load(f)["version"]
-            names = wait_until(lambda: (lambda n: n if n == [current] else None)(
+            kept = sorted(["another-page-of-the-site", current])
+            names = wait_until(lambda: (lambda n: n if sorted(n) == kept else None)(
                 browser.driver.execute_async_script("const done = arguments[0]; caches.keys().then(done);")),
-                "the old version's cache gone, the new one kept")
-            self.assertEqual(names, [current])
+                "the old version's cache gone; the new one, and another page's of the same site, kept")
+            self.assertEqual(sorted(names), kept)
         finally:
             browser.quit()
+
+    def test_the_policy_lets_no_string_run_as_script(self):
+        self.start()
+        # From timers, as page code would: DevTools' own evaluation is exempt.
+        self.browser.js("setTimeout('window.__ranFromString = true', 0);"
+                        "setTimeout(() => { try { window.__madeFunction = typeof new Function('return 1'); }"
+                        "  catch (e) { window.__madeFunction = e.name; } }, 0);"
+                        "setTimeout(() => { window.__timersRan = true; }, 0);")
+        wait_until(lambda: self.browser.js("return window.__timersRan === true"), "the timers run")
+        self.assertIsNone(self.browser.js("return window.__ranFromString === undefined ? null : true"))
+        self.assertEqual(self.browser.js("return window.__madeFunction"), "EvalError")
+        # Each refusal reported by the policy of the page, and of its header where one is sent.
+        self.assertEqual(set(self.browser.csp_violations()), {"script-src eval"})
+        self.browser.js("window.__cspViolations = []")  # expected here: not a fault for tearDown
+        self.browser.console()
+
+    def caches(self, browser):
+        return browser.driver.execute_async_script("const done = arguments[0]; caches.keys().then(done);")
+
+    def test_a_new_version_takes_over_a_tab_left_open(self):
+        # The same page served anew as a newer version while a player keeps
+        # its tab open: one reload later the tab runs the new version.
+        site = tempfile.mkdtemp(prefix="ludoria-site-")
+        browser = Browser(clock_seconds=CLOCK)
+        try:
+            shutil.copytree(SITE, site, dirs_exist_ok=True)
+            server, url = web_server.start(site)
+            try:
+                page = PageDriver(browser, url).open()
+                wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
+                           "the page controlled by its service worker", timeout=30)
+                (old,) = self.caches(browser)
+                worker = os.path.join(site, "service-worker.js")
+                with open(worker, encoding="utf-8") as f:
+                    text = f.read()
+                self.assertIn(f"'{old}'", text)
+                with open(worker, "w", encoding="utf-8") as f:
+                    f.write(text.replace(f"'{old}'", f"'{old}-next'"))
+                page.open()  # the browser looks for a new worker at each visit
+                wait_until(lambda: self.caches(browser) == [f"{old}-next"],
+                           "the new version active in the open tab, the old cache gone", timeout=30)
+                wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
+                           "the tab controlled by the new worker", timeout=30)
+            finally:
+                server.stop()
+        finally:
+            browser.quit()
+            shutil.rmtree(site)
+
+    def test_in_a_folder_of_a_site_the_page_works_offline_there(self):
+        top = tempfile.mkdtemp(prefix="ludoria-host-")
+        browser = Browser(clock_seconds=CLOCK)
+        try:
+            shutil.copytree(SITE, os.path.join(top, "games", "ludoria"))
+            server, url = web_server.start(top, policy=web_server.page_policy(SITE))
+            try:
+                PageDriver(browser, url + "games/ludoria/").open()
+                wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
+                           "the page controlled by a worker of its own folder", timeout=30)
+                scope = browser.driver.execute_async_script(
+                    "const done = arguments[0]; navigator.serviceWorker.getRegistration().then((r) => done(r.scope));")
+                self.assertEqual(scope, url + "games/ludoria/")
+            finally:
+                server.stop()
+        finally:
+            browser.quit()
+            shutil.rmtree(top)
 
     def test_no_cookie_no_storage_and_no_request_but_the_pages_own_files(self):
         self.start()
