@@ -12,6 +12,11 @@ class Timeout(AssertionError):
     pass
 
 
+class Gone(AssertionError):
+    """What a wait polls for can never come: the program has ended. Raised
+    by a condition, it ends the wait at once rather than at its deadline."""
+
+
 def wait_until(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
     """Polls condition until it returns something true; never a fixed sleep."""
     deadline = time.monotonic() + timeout
@@ -21,6 +26,8 @@ def wait_until(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
             value = condition()
             if value:
                 return value
+        except Gone:
+            raise
         except Exception as error:  # the accessible tree changes under us
             last_error = error
         time.sleep(interval)

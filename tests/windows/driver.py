@@ -13,6 +13,7 @@ from Xlib.ext import xtest
 
 from tests.e2e.expected_layout import CONTROLS, REFUSAL_CAPTION, WINDOW_CAPTION, scaled
 from tests.e2e.harness import Keyboard, Timeout, faketime_library, find_x_window, wait_until
+from tests.e2e.waiting import Gone
 from tests.e2e.scenarios import CLOCK, Seeds
 from tests.windows.wine import arch_of
 
@@ -85,6 +86,9 @@ class Ludoria:
             wait_until(none_left, "no main window left once the prefix's programs were ended", timeout=60)
 
     def read(self):
+        status = self.process.poll()
+        if status is not None:  # every read would fail until the deadline
+            raise Gone(f"the program ended while under test, with status {status}")
         state = self.probe("read")
         if state is None or not state["visible"]:  # found before it was built and shown
             return None

@@ -18,7 +18,7 @@ from tests.e2e.expected_layout import CONTROLS, REFUSAL, REFUSAL_CAPTION, TITLE,
 from tests.e2e.harness import Xvfb, wait_until
 from tests.e2e.scenarios import Roll, add_scenarios, await_roll
 from tests.windows.driver import CAPTION, Ludoria
-from tests.windows.wine import Wine, arch_of
+from tests.windows.wine import Wine, arch_of, emulated
 
 
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
@@ -28,6 +28,20 @@ if __name__ == "__main__" and sys.argv[1:2] == ["--exe"]:
     sys.argv.pop(1)
 ARCH = arch_of(EXE) if BUILD else "win64"
 FROZEN = ARCH == "win64"  # libfaketime reaches 64-bit Wine's processes only
+# Under qemu-i386 the emulated program dies ("qemu: uncaught target signal
+# 11") in about half of the runs in which a screen reader connects to it:
+# each connection is served by a thread of Wine's RPC runtime, and as those
+# threads start and end the emulated process faults on its own thread
+# block (SIGSEGV at 0x1f4, a TEB field read through a null base). Never
+# natively, on the same exe. There the tests in which a reader connects to
+# the program run on the x86-64 build of the same sources, which runs
+# natively; hosts that run 32-bit code test the 32-bit exe with readers too.
+READERS_ON = (os.path.join(BUILD, "app", "ludoria.exe")
+              if BUILD and emulated() and ARCH == "win32" and arch_of(os.path.join(BUILD, "app", "ludoria.exe")) == "win64"
+              else EXE)
+WITH_A_READER = {"test_every_roll_is_announced_and_the_focus_stays_on_roll",
+                 "test_each_field_is_read_by_its_own_name_as_the_focus_reaches_it",
+                 "test_a_reader_attaching_after_start_up_reads_the_total_with_its_description"}
 
 
 class UnderWine(unittest.TestCase):
@@ -46,7 +60,8 @@ class UnderWine(unittest.TestCase):
 
 class WindowsEndToEnd(UnderWine):
     def start(self):
-        app = Ludoria(self.wine, self.display, BUILD, EXE)
+        exe = READERS_ON if self._testMethodName in WITH_A_READER else EXE
+        app = Ludoria(self.wine, self.display, BUILD, exe)
         self.addCleanup(app.stop)
         return app
 
@@ -180,4 +195,7 @@ if __name__ == "__main__":
     print(f"the Windows end-to-end suite runs {EXE} ({ARCH}; the clock "
           f"{'frozen by libfaketime' if FROZEN else 'running, each seed inferred from the first roll'})",
           flush=True)
+    if READERS_ON != EXE:
+        print(f"under emulation, the tests in which a screen reader connects to the program run {READERS_ON} "
+              "(x86-64, native): the emulated 32-bit program dies as Wine's RPC threads start and end", flush=True)
     unittest.main(verbosity=2)
