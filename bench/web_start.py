@@ -13,8 +13,8 @@ Usage: python3 -m bench.web_start SITE [--rounds N] [--update-doc]
 
 import argparse
 import gzip
+import json
 import os
-import re
 import statistics
 import sys
 
@@ -37,9 +37,9 @@ def transfer_sizes(site):
     """Bytes of each file the first visit loads, as they are and gzip-compressed (level 9)."""
     first_visit = ["index.html", "ludoria.css", "ludoria.js", "ludoria.wasm",
                    "manifest.webmanifest", "icons/ludoria.svg"]
-    kept = re.findall(r"'([^']+)'", open(os.path.join(site, "service-worker.js"), encoding="utf-8").read()
-                      .split("const FILES = [", 1)[1].split("]", 1)[0])
-    kept = [name for name in kept if name != "./"] + ["service-worker.js"]
+    # What the worker keeps, as the build listed it beside the site.
+    with open(os.path.join(site, "..", "web-files.json"), encoding="utf-8") as f:
+        kept = [name for name in json.load(f) if name != "./"] + ["service-worker.js"]
 
     def sizes(names):
         raw = packed = 0

@@ -1,23 +1,19 @@
 # A Debian package: `cpack -G DEB` in the build folder; on Windows a portable
 # zip of the program; for the web a zip of the page's folder.
-if(EMSCRIPTEN)
+# The two zips differ only in their names: one folder inside, named after
+# the program, version and platform, so that "Extract here" does not scatter
+# files and deleting the folder removes all of it.
+if(EMSCRIPTEN OR WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME Ludoria)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_FILE_NAME "Ludoria-${PROJECT_VERSION}-web")
+  if(EMSCRIPTEN)
+    set(CPACK_PACKAGE_FILE_NAME "Ludoria-${PROJECT_VERSION}-web")
+  else()
+    set(CPACK_PACKAGE_FILE_NAME "${LUDORIA_WINDOWS_PACKAGE}")
+    set(CPACK_STRIP_FILES ON)
+  endif()
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  include(CPack)
-  return()
-endif()
-if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_NAME Ludoria)
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_FILE_NAME "${LUDORIA_WINDOWS_PACKAGE}")
-  # One folder, named after the program and version: "Extract here" does
-  # not scatter files, and deleting the folder removes all of it.
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  set(CPACK_STRIP_FILES ON)
   include(CPack)
   return()
 endif()

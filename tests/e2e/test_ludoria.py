@@ -5,7 +5,6 @@ are in scenarios.py; the cases here are Linux's own."""
 import glob
 import os
 import subprocess
-import tempfile
 import unittest
 
 import pyatspi
@@ -14,6 +13,7 @@ from gi.repository import Atspi, GLib
 from tests.e2e.expected_layout import REFUSAL_CAPTION, TITLE, WINDOW_BOUNDS, WINDOW_CAPTION
 from tests.e2e.harness import Ludoria, WindowManager, Xvfb, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
+from tests.e2e.screen_reader import Orca
 
 EXECUTABLE = os.environ.get("LUDORIA_EXECUTABLE", "build/app/ludoria")
 # The controls as a screen reader finds them: role and accessible name.
@@ -180,43 +180,21 @@ class OrcaSpeaks(unittest.TestCase):
         self.app = Ludoria(EXECUTABLE, self.display, clock=CLOCK)
         self.addCleanup(self.app.stop)
         self.app.focus_main_window()
-        home = tempfile.TemporaryDirectory()
-        self.addCleanup(home.cleanup)
-        self.log = os.path.join(home.name, "orca.log")
-        env = dict(os.environ, DISPLAY=self.display.name, HOME=home.name,
-                   XDG_CONFIG_HOME=os.path.join(home.name, "config"), XDG_DATA_HOME=os.path.join(home.name, "data"))
-        wrapper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_line_buffered.py")
-        self.orca = subprocess.Popen(["/usr/bin/python3", wrapper, "--replace", "--debug-file", self.log],
-                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.stop_orca)
-
-    def stop_orca(self):
-        self.orca.kill()  # it ignores SIGTERM
-        self.orca.wait(timeout=30)
-
-    def spoken(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log, encoding="utf-8", errors="replace") as log:
-            return [line.split("SPEECH OUTPUT: ", 1)[1].split("'")[1] for line in log
-                    if "SPEECH OUTPUT: '" in line]
-
-    def wait_spoken(self, text, times=1):
-        wait_until(lambda: self.spoken().count(text) >= times, f"Orca to say {text!r} {times} time(s)",
-                   timeout=60)
+        self.orca = Orca(self.display)
+        self.addCleanup(self.orca.stop)
 
     def test_each_total_is_spoken_once_after_each_roll(self):
-        self.wait_spoken("Number of Sides: text.")  # Orca is up, and reads the focus
+        self.orca.wait_spoken("Number of Sides: text.")  # Orca is up, and reads the focus
         self.app.type("1\t1\t\t")
-        self.wait_spoken("Roll push button.")
+        self.orca.wait_spoken("Roll push button.")
         self.app.press("space")
-        self.wait_spoken("notification 1.")
+        self.orca.wait_spoken("notification 1.")
         self.app.press("space")  # the same total again
-        self.wait_spoken("notification 1.", times=2)
+        self.orca.wait_spoken("notification 1.", times=2)
         # Speech comes in order: once the next focus is spoken, nothing more of the rolls is to come.
         self.app.press("Tab")
-        self.wait_spoken("Number of Sides: text.", times=2)
-        spoken = self.spoken()
+        self.orca.wait_spoken("Number of Sides: text.", times=2)
+        spoken = self.orca.spoken()
         self.assertEqual(spoken.count("notification 1."), 2, spoken)
         after = [spoken[i + 1] for i, line in enumerate(spoken) if line == "notification 1."]
         self.assertEqual(after, ["Total.", "Total."], "each announcement names what the number stands for")

@@ -17,11 +17,12 @@ import unittest
 from selenium.webdriver.common.by import By
 
 from scripts import web_server
-from tests.e2e.expected_layout import CONTROLS, MENUS, REFUSAL, WINDOW_BOUNDS, WINDOW_CAPTION
+from tests.e2e.expected_layout import CONTROLS, MENUS, WINDOW_BOUNDS, WINDOW_CAPTION
 from tests.e2e.scenarios import CLOCK, Roll, add_scenarios
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser, ax_property, ax_value
-from tests.web.driver import ELEMENT, PageDriver
+from tests.web.driver import PageDriver
+from tests.web.suite import run_on_site
 
 SITE = None
 URL = None
@@ -599,18 +600,5 @@ for _name, _class in list(globals().items()):
         globals()[_name + "AtScale2"] = type(_name + "AtScale2", (_class,), {"scale": 2})
 
 
-def main():
-    global SITE
-    if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    SITE = os.path.abspath(sys.argv.pop(1))
-    if not os.path.exists(os.path.join(SITE, "index.html")):
-        print(f"no index.html in {SITE}", file=sys.stderr)
-        return 2
-    program = unittest.main(module=__name__, exit=False, verbosity=2)
-    return 0 if program.result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_on_site(sys.modules[__name__]))

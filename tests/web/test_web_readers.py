@@ -7,9 +7,7 @@ debug log of what it says. Run inside a D-Bus session of its own
 Usage: python3 -m tests.web.test_web_readers SITE_FOLDER [unittest arguments]"""
 
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
 import gi
@@ -19,13 +17,14 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 from scripts import web_server  # noqa: E402
 from tests.e2e.scenarios import CLOCK  # noqa: E402
+from tests.e2e.screen_reader import Orca  # noqa: E402
 from tests.e2e.waiting import wait_until  # noqa: E402
 from tests.e2e.xserver import Xvfb  # noqa: E402
 from tests.web.browser import Browser  # noqa: E402
 from tests.web.driver import PageDriver  # noqa: E402
+from tests.web.suite import run_on_site  # noqa: E402
 
 SITE = None
-ORCA_WRAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "orca_line_buffered.py")
 
 
 class ReaderTest(unittest.TestCase):
@@ -92,48 +91,17 @@ class TheTotalsTextInsertions(ReaderTest):
 class OrcaSpeaksThePage(ReaderTest):
     def setUp(self):
         super().setUp()
-        home = tempfile.TemporaryDirectory()
-        self.addCleanup(home.cleanup)
-        self.log = os.path.join(home.name, "orca.log")
-        env = dict(os.environ, DISPLAY=self.display.name, HOME=home.name,
-                   XDG_CONFIG_HOME=os.path.join(home.name, "config"), XDG_DATA_HOME=os.path.join(home.name, "data"))
-        self.orca = subprocess.Popen(["/usr/bin/python3", ORCA_WRAPPER, "--replace", "--debug-file", self.log],
-                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.stop_orca)
-
-    def stop_orca(self):
-        self.orca.kill()  # it ignores SIGTERM
-        self.orca.wait(timeout=30)
-
-    def spoken(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log, encoding="utf-8", errors="replace") as log:
-            return [line.split("SPEECH OUTPUT: ", 1)[1].split("'")[1] for line in log
-                    if "SPEECH OUTPUT: '" in line]
-
-    def wait_spoken(self, text, times=1):
-        wait_until(lambda: self.spoken().count(text) >= times, f"Orca to say {text!r} {times} time(s)",
-                   timeout=60)
+        self.orca = Orca(self.display)
+        self.addCleanup(self.orca.stop)
 
     def test_the_fields_are_read_by_name_and_each_new_total_with_what_it_is(self):
-        self.wait_spoken("Number of Sides: entry.")  # Orca is up, and reads the focus
+        self.orca.wait_spoken("Number of Sides: entry.")  # Orca is up, and reads the focus
         self.roll(1, 1, "1")
-        self.wait_spoken("Total 1")
+        self.orca.wait_spoken("Total 1")
         self.roll(1, 2, "2")
-        self.wait_spoken("Total 2")
+        self.orca.wait_spoken("Total 2")
         self.assertEqual(self.page.focused(), "roll", "the focus stays on Roll")
 
 
-def main():
-    global SITE
-    if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    SITE = os.path.abspath(sys.argv.pop(1))
-    program = unittest.main(module=__name__, exit=False, verbosity=2)
-    return 0 if program.result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_on_site(sys.modules[__name__]))

@@ -1,0 +1,21 @@
+"""The command line that the page's suites share: the site folder first,
+then unittest's own arguments."""
+
+import os
+import sys
+import unittest
+
+
+def run_on_site(module):
+    """Takes the site folder from the command line into module.SITE and runs
+    module's tests; returns the exit status (2 for a wrong command line)."""
+    if len(sys.argv) < 2:
+        print(module.__doc__, file=sys.stderr)
+        return 2
+    site = os.path.abspath(sys.argv.pop(1))
+    if not os.path.exists(os.path.join(site, "index.html")):
+        print(f"no index.html in {site}", file=sys.stderr)
+        return 2
+    module.SITE = site
+    program = unittest.main(module=module, exit=False, verbosity=2)
+    return 0 if program.result.wasSuccessful() else 1
