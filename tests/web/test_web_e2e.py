@@ -463,6 +463,9 @@ class InstallableTests(PageTest):
                 self.assertEqual(status, 200)
         errors = self.browser.cdp("Page.getAppManifest")["errors"]
         self.assertEqual(errors, [])
+        # As every host must serve it for the browser to compile it as it arrives.
+        self.assertEqual(self.browser.js("return fetch('ludoria.wasm').then((r) => r.headers.get('content-type'))"),
+                         "application/wasm")
 
     def test_after_one_visit_the_page_opens_and_rolls_with_no_network(self):
         # A server of the test's own, taken away afterwards: DevTools' offline
