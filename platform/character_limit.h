@@ -18,6 +18,13 @@ std::u16string_view FirstCharacters(std::u16string_view text, std::size_t max_ch
 // encodes): never ending inside one.
 std::string_view FirstCharacters(std::string_view utf8, std::size_t max_chars);
 
+// Text crosses the class library as UTF-8, and a toolkit that keeps UTF-16
+// (the page's DOM) is fitted in UTF-16: the two conversions, by code point.
+// Utf16 reads a sequence cut short at the end as far as it goes; Utf8 writes
+// a lone half of a pair as the code unit it is.
+std::u16string Utf16(std::string_view utf8);
+std::string Utf8(std::u16string_view utf16);
+
 struct TFittedEdit {
   std::u16string text;
   std::size_t caret = 0;  // in UTF-16 units, after what was kept of the insertion

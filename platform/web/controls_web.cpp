@@ -12,50 +12,6 @@
 namespace ludoria::backend {
 namespace {
 
-std::u16string Utf16(const std::string& utf8) {
-  std::u16string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
-    i += length;
-    if (code >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(code);
-    }
-  }
-  return out;
-}
-
-std::string Utf8(std::u16string_view utf16) {
-  std::string out;
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    char32_t code = utf16[i];
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (utf16[++i] - 0xDC00);
-    }
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
-
 int ClientArea(TForm& form) { return form.NativeHandle()->inner; }
 
 // What every kind honours alike: place, font, colours, names for screen
@@ -100,8 +56,10 @@ THandle CreateLabel(TForm& form, const TControlLayout& item, TLabel& /*label*/) 
 // insertion, in whole characters, as the desktop fields do.
 THandle CreateEdit(TForm& form, const TControlLayout& item, TEdit& /*edit*/) {
   const int element = web::Make(ClientArea(form), "input", item.Name, "edit");
+  // The text keyboard, which types every accepted entry (a minus sign, a
+  // hexadecimal 0x1F), with nothing changed or marked as it is typed.
   for (const auto& [name, value] : {std::pair{"type", "text"}, {"autocomplete", "off"}, {"spellcheck", "false"},
-                                    {"autocapitalize", "off"}}) {
+                                    {"autocapitalize", "off"}, {"autocorrect", "off"}}) {
     web::SetAttribute(element, name, value);
   }
   web::SetText(element, item.Caption);

@@ -40,6 +40,31 @@ TEST(CharacterLimit, AUtf8CutKeepsACharacterOfEveryLengthWholeAtItsEnd) {
   }
 }
 
+// Each length of character, both ways, and the pair's two units where UTF-16 holds it.
+TEST(CharacterLimit, Utf8AndUtf16ConvertEveryLengthOfCharacterBothWays) {
+  const struct {
+    std::string utf8;
+    std::u16string utf16;
+  } cases[] = {
+      {"", u""},
+      {"7", u"7"},
+      {"\xC3\xA9", u"\u00E9"},
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xF0\x9F\x98\x80", std::u16string{char16_t{0xD83D}, char16_t{0xDE00}}},
+      {"-1\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80x", u"-1\u00E9\u20AC" + kGrin + u"x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(Utf16(c.utf8), c.utf16);
+    EXPECT_EQ(Utf8(c.utf16), c.utf8);
+  }
+  EXPECT_EQ(Utf8(std::u16string{char16_t{0xD83D}}), "\xED\xA0\xBD") << "a lone half, as the unit it is";
+  // A sequence cut short at the end: what comes before it is kept, nothing read beyond it.
+  const std::u16string cut = Utf16(std::string_view("ab\xF0\x9F"));
+  EXPECT_EQ(cut.substr(0, 2), u"ab");
+  EXPECT_EQ(cut.size(), 3u);
+}
+
 struct EditCase {
   std::u16string before, after;
   std::u16string text;

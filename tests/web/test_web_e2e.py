@@ -8,6 +8,7 @@ Usage: python3 -m tests.web.test_web_e2e SITE_FOLDER [unittest arguments]
 AXE: the path of axe-core's axe.min.js (from npm, pinned, in the build area)."""
 
 import json
+import math
 import os
 import shutil
 import sys
@@ -20,6 +21,7 @@ from scripts import web_server
 from tests.e2e.expected_layout import CONTROLS, MENUS, WINDOW_BOUNDS, WINDOW_CAPTION
 from tests.e2e.scenarios import CLOCK, Roll, add_scenarios
 from tests.e2e.waiting import wait_until
+from tests.web import target_size
 from tests.web.browser import Browser, ax_property, ax_value
 from tests.web.driver import PageDriver
 from tests.web.suite import run_on_site
@@ -405,6 +407,69 @@ class KeyTests(PageTest):
                 wait_until(lambda: not self.expanded(title), "the menu closed")
 
 
+# Every element a pointer can act on: fields, buttons, the check box, the
+# labels that focus their fields, the menus' titles and items, the box's OK;
+# shown, and not under an open menu.
+TARGETS = """
+const onTop = (e) => { const r = e.getBoundingClientRect();
+                       const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                       return top !== null && (top === e || e.contains(top)); };
+return Array.from(document.querySelectorAll(
+    'input, button, [role=checkbox], [role=menuitem], #Form1 > .label[id^=Label]'))
+  .filter((e) => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden' && onTop(e) &&
+                 (!e.classList.contains('label') || document.querySelector('[aria-labelledby="' + e.id + '"]')))
+  .map((e) => { const r = e.getBoundingClientRect();
+                return [e.id || e.textContent, [r.left, r.top, r.width, r.height]]; });
+"""
+
+
+class TargetSizeTests(PageTest):
+    def targets(self):
+        return {name: tuple(box) for name, box in self.browser.js(TARGETS)}
+
+    def test_the_rule_as_measured(self):
+        # Rows of 21 px that meet fail; 24 px rows pass; small ones far apart pass.
+        self.assertEqual(target_size.failures({"a": (0, 0, 140, 21), "b": (0, 21, 140, 21)}), ["a", "b"])
+        self.assertEqual(target_size.failures({"a": (0, 0, 140, 24), "b": (0, 24, 140, 24)}), [])
+        self.assertEqual(target_size.failures({"a": (0, 0, 41, 21), "b": (0, 48, 41, 21)}), [])
+        self.assertEqual(target_size.failures({"a": (0, 0, 41, 21), "b": (0, 21, 41, 30)}), ["a"])
+
+    def test_every_target_meets_the_minimum_size_with_each_menu_open_and_with_the_box(self):
+        self.start()
+        self.page.click("check")  # the bonus field shown, a target too
+        wait_until(lambda: self.page.visible("bonus"), "the bonus field shown")
+        states = {"as started": None, "File open": "mnuFile", "Options open": "mnuOptions"}
+        for state, title in states.items():
+            with self.subTest(state):
+                if title:
+                    self.page.click(title)
+                    wait_until(lambda: self.browser.js(
+                        "return document.getElementById(arguments[0]).getAttribute('aria-expanded')", title) == "true",
+                        f"{title} open")
+                targets = self.targets()
+                self.assertGreaterEqual(len(targets), 8, targets)
+                self.assertEqual(target_size.failures(targets), [], targets)
+                if title:
+                    self.page.press("Escape")
+                    self.page.press("Escape")
+        self.page.click("roll")  # the bonus field empty: refused
+        wait_until(self.page.box_shown, "the refusal box")
+        targets = self.targets()
+        self.assertIn("OK", targets)
+        self.assertEqual(target_size.failures(targets), [], targets)
+        self.page.press("Return")
+        wait_until(lambda: not self.page.box_shown(), "the box dismissed")
+
+    def test_what_is_pressed_is_pressed_at_once_with_no_selection_or_callout(self):
+        self.start()
+        for element_id in ("btnRoll", "chkBonus", "MainMenu1"):
+            with self.subTest(element_id):
+                style = self.browser.js("const s = getComputedStyle(document.getElementById(arguments[0]));"
+                                        "return [s.touchAction, s.userSelect, s.webkitTouchCallout || 'none'];",
+                                        element_id)
+                self.assertEqual(style, ["manipulation", "none", "none"])
+
+
 class FieldTests(PageTest):
     def test_a_click_on_a_fields_label_puts_the_caret_in_its_field(self):
         self.start()
@@ -463,9 +528,35 @@ class InstallableTests(PageTest):
                 self.assertEqual(status, 200)
         errors = self.browser.cdp("Page.getAppManifest")["errors"]
         self.assertEqual(errors, [])
+        self.assertEqual(self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        self.assertEqual(manifest["orientation"], "any")
+        self.assertEqual(self.browser.js("return document.querySelector('meta[name=theme-color]').content"),
+                         manifest["theme_color"])
         # As every host must serve it for the browser to compile it as it arrives.
         self.assertEqual(self.browser.js("return fetch('ludoria.wasm').then((r) => r.headers.get('content-type'))"),
                          "application/wasm")
+
+    def test_the_home_screen_icons_a_phone_takes(self):
+        from PIL import Image  # only here: the rest of the suite needs no imaging
+        with open(os.path.join(SITE, "manifest.webmanifest"), encoding="utf-8") as f:
+            manifest = json.load(f)
+        (maskable,) = [icon for icon in manifest["icons"] if icon.get("purpose") == "maskable"]
+        with Image.open(os.path.join(SITE, maskable["src"])) as image:
+            self.assertEqual(f"{image.width}x{image.height}", maskable["sizes"])
+            rgb = image.convert("RGB")
+            background = rgb.getpixel((0, 0))
+            safe = 0.4 * image.width  # the circle every launcher's shape keeps
+            centre = image.width / 2
+            outside = [(x, y) for y in range(0, image.height, 4) for x in range(0, image.width, 4)
+                       if rgb.getpixel((x, y)) != background and math.hypot(x - centre, y - centre) > safe]
+            self.assertEqual(outside, [], "the dice within the safe zone")
+        self.start()
+        touch = self.browser.js("const l = document.querySelector('link[rel=apple-touch-icon]');"
+                                "return [l.getAttribute('href'), l.sizes.value];")
+        self.assertEqual(touch[1], "180x180")
+        with Image.open(os.path.join(SITE, touch[0])) as image:
+            self.assertEqual(image.size, (180, 180))
+            self.assertNotIn("A", image.getbands(), "opaque, as iOS shows it")
 
     def test_after_one_visit_the_page_opens_and_rolls_with_no_network(self):
         # A server of the test's own, taken away afterwards: DevTools' offline

@@ -1,0 +1,36 @@
+"""WCAG 2.2's target size (2.5.8, level AA), from the targets' boxes: a
+target passes at 24 by 24 CSS pixels or more, or, smaller, when a circle of
+24 px across centred on its box meets no other target and no other small
+target's circle."""
+
+import math
+
+SIZE = 24
+
+
+def _circle_meets_box(centre, box):
+    x, y = centre
+    left, top, width, height = box
+    nearest_x = min(max(x, left), left + width)
+    nearest_y = min(max(y, top), top + height)
+    return math.hypot(x - nearest_x, y - nearest_y) < SIZE / 2
+
+
+def _centre(box):
+    left, top, width, height = box
+    return left + width / 2, top + height / 2
+
+
+def failures(targets):
+    """The names of the targets that fail; targets: {name: (left, top, width, height)}."""
+    small = {name: box for name, box in targets.items() if box[2] < SIZE or box[3] < SIZE}
+    failing = []
+    for name, box in small.items():
+        centre = _centre(box)
+        meets_a_target = any(_circle_meets_box(centre, other) for other_name, other in targets.items()
+                             if other_name != name)
+        meets_a_circle = any(math.dist(centre, _centre(other)) < SIZE for other_name, other in small.items()
+                             if other_name != name)
+        if meets_a_target or meets_a_circle:
+            failing.append(name)
+    return sorted(failing)
