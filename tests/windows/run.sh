@@ -62,9 +62,10 @@ deadline 120 /usr/bin/python3 tests/packaging/check_windows_hardening.py x86_64-
   build-win-x86_64/app/ludoria.exe build-win-x86_64/app/ludoria.exe
 deadline 900 /usr/bin/python3 -m tests.windows.test_msi build-win-i686
 
-# Under Wine, and more so under emulation, a probe's answer can take many
-# seconds on a busy machine (seen: the Total unreadable for 15 s in a full
-# run): each wait of the suites gets a minute before it fails.
+# Under Wine, and more so under emulation on two busy cores, a probe's answer
+# can take seconds: each wait of the suites gets a minute before it fails.
+# (The Total once unreadable for that whole minute was no slowness: the
+# emulated program had died; see READERS_ON in test_windows_e2e.py.)
 export LUDORIA_WAIT_SECONDS=${LUDORIA_WAIT_SECONDS:-60}
 
 # The suites, on one build: engine, window, densities, end to end.
