@@ -617,8 +617,9 @@ class InstallableTests(PageTest):
         wait_until(lambda: self.browser.js("return window.__timersRan === true"), "the timers run")
         self.assertIsNone(self.browser.js("return window.__ranFromString === undefined ? null : true"))
         self.assertEqual(self.browser.js("return window.__madeFunction"), "EvalError")
-        # Each refusal reported by the policy of the page, and of its header where one is sent.
-        self.assertEqual(set(self.browser.csp_violations()), {"script-src eval"})
+        # Each refusal reported by the page's policy, and by its header's where one is sent; a
+        # report is an event of its own, which may come after the timers.
+        wait_until(lambda: set(self.browser.csp_violations()) == {"script-src eval"}, "the refusals reported")
         self.browser.js("window.__cspViolations = []")  # expected here: not a fault for tearDown
         self.browser.console()
 
