@@ -55,6 +55,7 @@ deadline 1800 cmake --build build-wasm -j "$jobs"
 deadline 300 node build-wasm/engine/engine_tests.js
 deadline 1800 ctest --test-dir build-wasm --output-on-failure --timeout 900
 (cd build-wasm && deadline 300 cpack -G ZIP >/dev/null)
+deadline 120 /usr/bin/python3 tests/packaging/check_web_zip.py "$(ls build-wasm/Ludoria-*-web.zip)" build-wasm/web
 
 step "Windows: cross-build, package, inspect, and test under Wine"
 deadline 3600 bash tests/windows/run.sh

@@ -57,6 +57,9 @@ SUITES = {
                    ["ctest", "--test-dir", "build-wasm", "-R", "^dice_form_test$", "--timeout", "300"]],
     "web-e2e": [["cmake", "--build", "build-wasm"],
                 ["ctest", "--test-dir", "build-wasm", "-R", "^web_e2e$", "--timeout", "900"]],
+    "web-zip": [["cmake", "--build", "build-wasm"],
+                ["bash", "-c", "cd build-wasm && rm -f Ludoria-*-web.zip && cpack -G ZIP"],
+                ["bash", "-c", "/usr/bin/python3 tests/packaging/check_web_zip.py build-wasm/Ludoria-*-web.zip build-wasm/web"]],
     "fairness": [["cmake", "--build", "build", "--target", "fairness"],
                  ["ctest", "--test-dir", "build", "-R", "^fairness_walk$", "--timeout", "600"]],
 }
