@@ -31,7 +31,7 @@ class _PolicyMeta(html.parser.HTMLParser):
 def page_policy(folder):
     """The Content-Security-Policy that the folder's page carries: its
     index.html's, else the first other page's that has one; None if none does."""
-    pages = [os.path.join(folder, "index.html")] + sorted(glob.glob(os.path.join(folder, "*.html")))
+    pages = dict.fromkeys([os.path.join(folder, "index.html")] + sorted(glob.glob(os.path.join(folder, "*.html"))))
     for page in pages:
         if os.path.exists(page):
             parser = _PolicyMeta()

@@ -13,8 +13,8 @@ from Xlib.ext import xtest
 
 from tests.e2e.expected_layout import CONTROLS, REFUSAL_CAPTION, WINDOW_CAPTION, scaled
 from tests.e2e.harness import Keyboard, Timeout, faketime_library, find_x_window, wait_until
-from tests.e2e.waiting import Gone
 from tests.e2e.scenarios import CLOCK, Seeds
+from tests.e2e.waiting import Gone
 from tests.windows.wine import arch_of
 
 CAPTION = WINDOW_CAPTION

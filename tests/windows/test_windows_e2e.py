@@ -16,7 +16,7 @@ import unittest
 
 from tests.e2e.expected_layout import CONTROLS, REFUSAL, REFUSAL_CAPTION, TITLE, WINDOW_BOUNDS, scaled
 from tests.e2e.harness import Xvfb, wait_until
-from tests.e2e.scenarios import Roll, add_scenarios, await_roll
+from tests.e2e.scenarios import SCENARIOS, Roll, add_scenarios, await_roll
 from tests.windows.driver import CAPTION, Ludoria
 from tests.windows.wine import Wine, arch_of, emulated
 
@@ -39,9 +39,11 @@ FROZEN = ARCH == "win64"  # libfaketime reaches 64-bit Wine's processes only
 READERS_ON = (os.path.join(BUILD, "app", "ludoria.exe")
               if BUILD and emulated() and ARCH == "win32" and arch_of(os.path.join(BUILD, "app", "ludoria.exe")) == "win64"
               else EXE)
-WITH_A_READER = {"test_every_roll_is_announced_and_the_focus_stays_on_roll",
-                 "test_each_field_is_read_by_its_own_name_as_the_focus_reaches_it",
-                 "test_a_reader_attaching_after_start_up_reads_the_total_with_its_description"}
+# The scenarios whose steps ask what a reader hears or reads, and the case of
+# Windows' own in which one attaches.
+WITH_A_READER = {f"test_{scenario.name}" for scenario in SCENARIOS
+                 if any(step[0] in ("listen", "named") for step in scenario.steps)} | {
+    "test_a_reader_attaching_after_start_up_reads_the_total_with_its_description"}
 
 
 class UnderWine(unittest.TestCase):
