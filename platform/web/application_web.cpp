@@ -15,6 +15,9 @@
 namespace {
 
 EM_JS(bool, js_has_root, (), { return !!document.getElementById('ludoria'); });
+// Fitted to the device now that it is shown, and again whenever the page's
+// size changes.
+EM_JS(void, js_fit, (int window), { LudoriaFit.start(LudoriaDom.get(window)); });
 EM_JS(void, js_message_box, (const char* text, const char* caption, bool stop), {
   LudoriaDom.messageBox(UTF8ToString(text), UTF8ToString(caption), stop);
 });
@@ -45,6 +48,7 @@ void RunMainForm(TToolkit& toolkit, TForm& form, const std::string& /*title*/, T
   const TNativeHandle& window = *form.NativeHandle();
   toolkit.main_window = window.element;
   web::SetHidden(window.element, false);
+  js_fit(window.element);
   if (window.first_focus) web::Focus(window.first_focus);
   emscripten_exit_with_live_runtime();
 }

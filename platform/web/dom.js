@@ -11,6 +11,7 @@ var LudoriaDom = {
   focusBeforeMenu: null,  // where the focus goes back when the menus close
   boxes: 0,               // boxes made, for their captions' ids
   ended: false,           // the program has ended: no event reaches it
+  swallowing: false,      // a press closed the menus: its click goes nowhere
 
   add(element) {
     this.elements.push(element);
@@ -222,9 +223,26 @@ var LudoriaDom = {
       if (!bar.contains(document.activeElement)) this.focusBeforeMenu = document.activeElement;
     });
     document.addEventListener('keydown', (event) => this.pageKey(event), true);
+    // A press outside an open menu closes it and does nothing else, as on
+    // the desktop: the field or button under it is not pressed, and the
+    // focus goes back where it was. A hit area (fit.js) stands for its
+    // control.
+    const ofBar = (target) => bar.contains(target) ||
+      !!(target.dataset && target.dataset.for && bar.contains(document.getElementById(target.dataset.for)));
     document.addEventListener('pointerdown', (event) => {
-      if (!bar.contains(event.target)) this.closeMenus(false);
-    });
+      this.swallowing = false;
+      if (ofBar(event.target) || !this.menuTitles().some((t) => t.getAttribute('aria-expanded') === 'true')) return;
+      this.swallowing = true;
+      this.closeMenus(true);
+    }, true);
+    for (const type of ['mousedown', 'mouseup', 'click']) {
+      document.addEventListener(type, (event) => {
+        if (!this.swallowing) return;
+        event.preventDefault();
+        event.stopPropagation();
+        if (type === 'click') this.swallowing = false;
+      }, true);
+    }
   },
 
   // On the bar: Left and Right move, Down, Enter and Space open, Escape

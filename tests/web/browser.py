@@ -90,6 +90,18 @@ class Browser:
         nodes = self.cdp("Accessibility.getPartialAXTree", {"nodeId": node["nodeId"], "fetchRelatives": False})
         return nodes["nodes"][0]
 
+    def axe_violations(self, axe):
+        """axe-core's violations of the page as it is now, as (rule, [targets]);
+        axe: the path of axe.min.js."""
+        if not self.js("return typeof axe !== 'undefined'"):
+            with open(axe, encoding="utf-8") as f:
+                self.js(f.read())
+        result = self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations), (e) => done(String(e)));")
+        assert isinstance(result, list), result
+        return [(v["id"], [n["target"] for n in v["nodes"]]) for v in result]
+
     def quit(self):
         try:
             self.driver.quit()

@@ -69,7 +69,11 @@ class PageDriver:
         chain.perform()
 
     def click(self, name):
-        self.actions().move_to_element(self.element(name)).click().perform()
+        self.press_on(self.element(name))
+
+    def press_on(self, element):
+        """A click in the middle of the element, as a mouse gives it."""
+        self.actions().move_to_element(element).click().perform()
 
     def paste(self, text):
         """Puts text on the clipboard, then Ctrl+V as a person pastes."""
@@ -133,7 +137,7 @@ class PageDriver:
         elif way == 1:
             self.press("Escape")
         else:
-            self.actions().move_to_element(box.find_element(By.TAG_NAME, "button")).click().perform()
+            self.press_on(box.find_element(By.TAG_NAME, "button"))
         wait_until(lambda: not self.box_shown(), "the box dismissed")
         wait_until(lambda: self.browser.js("return document.activeElement.id") == before,
                    f"the focus back on {before}")

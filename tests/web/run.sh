@@ -2,8 +2,9 @@
 # Runs the page's end-to-end suites: installs the test-only tools (axe-core,
 # from npm, at the version and checksum tools/package-lock.json pins) into
 # the build area, then plays the suite against SITE in headless Chromium and,
-# given no unittest arguments, the screen-reader suite (AT-SPI and Orca)
-# against Chromium shown on an X server of its own.
+# given no unittest arguments, the phones' and tablets' suite (device
+# emulation, by touch) and the screen-reader suite (AT-SPI and Orca) against
+# Chromium shown on an X server of its own.
 # Usage: run.sh SITE BUILD_AREA [unittest arguments for the headless suite]
 set -euo pipefail
 site=$(realpath "$1")
@@ -22,6 +23,10 @@ export AXE="$area/node_modules/axe-core/axe.min.js"
 cd "$here/../.."
 status=0
 timeout --kill-after=30 600 /usr/bin/python3 -m tests.web.test_web_e2e "$site" "$@" || status=$?
+# Phones and tablets: device emulation, driven by touch.
+if [ $# -eq 0 ]; then
+  timeout --kill-after=30 300 /usr/bin/python3 -m tests.web.test_web_touch "$site" || status=$?
+fi
 # What a desktop screen reader is told: Chromium shown on an X server of its
 # own, in a D-Bus session of its own where the accessibility bus starts on
 # demand, with a home and XDG folders of its own, removed afterwards.

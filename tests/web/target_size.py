@@ -7,6 +7,29 @@ import math
 
 SIZE = 24
 
+# Every element a pointer can act on: fields, buttons, the check box, the
+# labels that focus their fields, the menus' titles and items, the box's OK;
+# shown, and not under an open menu. While a menu is open, only the menu bar
+# and its menus are: a press anywhere else closes the menu and nothing more.
+_TARGETS = """
+const menuOpen = document.querySelector('.menu:not([hidden])') !== null;
+const onTop = (e) => { const r = e.getBoundingClientRect();
+                       const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+                       return top !== null && (top === e || e.contains(top)); };
+return Array.from(document.querySelectorAll(
+    'input, button, [role=checkbox], [role=menuitem], #Form1 > .label[id^=Label]'))
+  .filter((e) => !menuOpen || e.closest('.menubar'))
+  .filter((e) => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden' && onTop(e) &&
+                 (!e.classList.contains('label') || document.querySelector('[aria-labelledby="' + e.id + '"]')))
+  .map((e) => { const r = e.getBoundingClientRect();
+                return [e.id || e.textContent, [r.left, r.top, r.width, r.height]]; });
+"""
+
+
+def targets(browser):
+    """{name: (left, top, width, height)} of the page's targets, in CSS px."""
+    return {name: tuple(box) for name, box in browser.js(_TARGETS)}
+
 
 def _circle_meets_box(centre, box):
     x, y = centre

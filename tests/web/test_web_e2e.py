@@ -195,15 +195,7 @@ class ScreenReaderTests(PageTest):
 @unittest.skipUnless(AXE, "AXE names no axe-core")
 class AuditTests(PageTest):
     def audit(self, state):
-        if not self.browser.js("return typeof axe !== 'undefined'"):
-            with open(AXE, encoding="utf-8") as f:
-                self.browser.js(f.read())
-        result = self.browser.driver.execute_async_script(
-            "const done = arguments[0];"
-            "axe.run(document, {resultTypes: ['violations']}).then((r) => done(r.violations), (e) => done(String(e)));")
-        self.assertIsInstance(result, list, result)
-        self.assertEqual([(v["id"], [n["target"] for n in v["nodes"]]) for v in result], [],
-                         f"axe-core: no violation {state}")
+        self.assertEqual(self.browser.axe_violations(AXE), [], f"axe-core: no violation {state}")
 
     def test_no_violation_as_started_with_the_bonus_a_menu_and_the_box(self):
         self.start()
@@ -274,6 +266,25 @@ class MenuTests(PageTest):
         self.page.click("mnuFile")
         self.page.click("mnuExit")
         self.assertEqual(self.page.wait_exit(), 0)
+
+    def test_a_press_outside_an_open_menu_closes_it_and_presses_nothing(self):
+        self.start()
+        self.page.type("6\t2")
+        self.page.listen()
+        for pressed, _focus in (("roll", "dice"), ("sides", "dice"), ("check", "dice")):
+            with self.subTest(pressed):
+                self.page.click("mnuOptions")
+                wait_until(lambda: self.browser.js("return document.getElementById('mnuOptions')"
+                                                   ".getAttribute('aria-expanded')") == "true", "Options open")
+                self.page.click(pressed)
+                wait_until(lambda: self.browser.js("return document.getElementById('mnuOptions')"
+                                                   ".getAttribute('aria-expanded')") == "false", "Options closed")
+                wait_until(lambda: self.page.focused() == _focus, "the focus back where it was")
+                self.assertEqual(self.page.total(), "", "no roll")
+                self.assertFalse(self.page.checked(), "not ticked")
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() == str(Roll(6, 2).total(CLOCK)), "the next press rolls")
+        self.assertEqual(self.browser.js("return window.__heard.length"), 1)
 
     def test_the_menu_bar_by_keyboard_as_the_menubar_pattern(self):
         self.start()
@@ -407,25 +418,9 @@ class KeyTests(PageTest):
                 wait_until(lambda: not self.expanded(title), "the menu closed")
 
 
-# Every element a pointer can act on: fields, buttons, the check box, the
-# labels that focus their fields, the menus' titles and items, the box's OK;
-# shown, and not under an open menu.
-TARGETS = """
-const onTop = (e) => { const r = e.getBoundingClientRect();
-                       const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-                       return top !== null && (top === e || e.contains(top)); };
-return Array.from(document.querySelectorAll(
-    'input, button, [role=checkbox], [role=menuitem], #Form1 > .label[id^=Label]'))
-  .filter((e) => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden' && onTop(e) &&
-                 (!e.classList.contains('label') || document.querySelector('[aria-labelledby="' + e.id + '"]')))
-  .map((e) => { const r = e.getBoundingClientRect();
-                return [e.id || e.textContent, [r.left, r.top, r.width, r.height]]; });
-"""
-
-
 class TargetSizeTests(PageTest):
     def targets(self):
-        return {name: tuple(box) for name, box in self.browser.js(TARGETS)}
+        return target_size.targets(self.browser)
 
     def test_the_rule_as_measured(self):
         # Rows of 21 px that meet fail; 24 px rows pass; small ones far apart pass.
@@ -447,7 +442,8 @@ class TargetSizeTests(PageTest):
                         "return document.getElementById(arguments[0]).getAttribute('aria-expanded')", title) == "true",
                         f"{title} open")
                 targets = self.targets()
-                self.assertGreaterEqual(len(targets), 8, targets)
+                # With a menu open, its bar and items are all there is to press.
+                self.assertGreaterEqual(len(targets), 3 if title else 8, targets)
                 self.assertEqual(target_size.failures(targets), [], targets)
                 if title:
                     self.page.press("Escape")

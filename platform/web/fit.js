@@ -1,0 +1,153 @@
+// The window fitted to the device, linked before Emscripten's own code
+// (--pre-js) after dom.js. A CSS pixel on a phone is physically far smaller
+// than on a desktop monitor, so where the primary pointer is a finger the
+// window is drawn scaled as a whole, as the desktop builds scale it by
+// density: the largest scale at which it fits the page with a margin, up to
+// MAX_TOUCH_SCALE. With a mouse it stays at the design's size, scaled down
+// only where it would not fit. The scale goes by the layout viewport, which
+// neither pinch zoom nor an on-screen keyboard changes.
+//
+// On touch, every control also gets a hit area: a transparent element under
+// the window's controls, grown toward 44 CSS px each way and stopped half way
+// to each neighbour, so that no finger's tap lands on another control.
+var LudoriaFit = {
+  MARGIN: 12,           // CSS px kept free around the window
+  MAX_TOUCH_SCALE: 2,   // a tablet: the window at twice the design, no larger
+  TOUCH_TARGET: 44,     // CSS px, the hit area a finger wants
+  coarse: matchMedia('(pointer: coarse)'),
+  window: null,
+  scale: 1,
+  room: null,           // the layout viewport last fitted to
+  watching: [],         // the hit areas' observers of their controls
+
+  start(windowElement) {
+    this.window = windowElement;
+    this.fit();
+    addEventListener('resize', () => this.fit());
+    this.coarse.addEventListener('change', () => this.fit(true));
+  },
+
+  fit(force) {
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    const room = this.room;
+    this.room = {width, height};
+    // Only the height taken while a field is being typed in: an on-screen
+    // keyboard that resizes the page. The scale stays; the browser scrolls
+    // the field into view.
+    if (!force && room && width === room.width && height < room.height && document.activeElement &&
+        document.activeElement.tagName === 'INPUT') return;
+    const w = this.window;
+    const fits = Math.min((width - 2 * this.MARGIN) / w.offsetWidth, (height - 2 * this.MARGIN) / w.offsetHeight);
+    const touch = this.coarse.matches;
+    this.scale = Math.max(0.1, touch ? Math.min(fits, this.MAX_TOUCH_SCALE) : Math.min(fits, 1));
+    w.style.setProperty('--fit', String(this.scale));
+    // The page lays the window out at the size it is drawn: centred, and
+    // scrolled only as far as it is drawn.
+    w.style.margin = `${(this.scale - 1) * w.offsetHeight / 2}px ${(this.scale - 1) * w.offsetWidth / 2}px`;
+    w.classList.toggle('touch', touch);
+    this.placeHits(touch);
+  },
+
+  // The window's targets and what they must keep clear of, in the window's
+  // own (design) pixels: the menu titles, and every control in the client
+  // area except the Total's description, never drawn.
+  controls() {
+    const w = this.window;
+    const client = w.querySelector('.client');
+    const titles = Array.from(w.querySelectorAll('.menu-title'));
+    const inClient = Array.from(client.children).filter((e) => !e.classList.contains('description'));
+    // Drawn boxes, unscaled: offsetLeft and offsetWidth are whole pixels,
+    // and two titles that meet must not seem apart or overlapping.
+    const frame = w.getBoundingClientRect();
+    const at = (x, from) => (x - from) / this.scale;
+    return [...titles, ...inClient].map((element) => {
+      const r = element.getBoundingClientRect();
+      const target = element.classList.contains('menu-title') || element.tabIndex >= 0;
+      return {element, target, box: {left: at(r.left, frame.left) - w.clientLeft, top: at(r.top, frame.top) - w.clientTop,
+                                     right: at(r.right, frame.left) - w.clientLeft,
+                                     bottom: at(r.bottom, frame.top) - w.clientTop}};
+    });
+  },
+
+  placeHits(touch) {
+    const w = this.window;
+    for (const hit of w.querySelectorAll(':scope > .hit')) hit.remove();
+    for (const observer of this.watching.splice(0)) observer.disconnect();
+    if (!touch) return;
+    const want = (this.TOUCH_TARGET + 0.01) / this.scale;  // 44 once drawn, rounding aside
+    const edge = this.MARGIN / this.scale;  // a hit area may reach into the margin, no further
+    const all = this.controls();
+    for (const control of all) {
+      if (!control.target) continue;
+      const hit = this.hitBox(control.box, all.filter((other) => other !== control).map((other) => other.box), want, {
+        left: -edge, top: -edge, right: w.offsetWidth + edge, bottom: w.offsetHeight + edge});
+      this.makeHit(control.element, hit);
+    }
+  },
+
+  // box grown to want each way, centred, within bounds, and stopped half way
+  // to each neighbour it would reach (along the axis with the wider gap, so
+  // that two neighbours stop at the same line); a side held back gives what
+  // it could not take to the other side.
+  hitBox(box, others, want, bounds) {
+    const needX = Math.max(0, want - (box.right - box.left));
+    const needY = Math.max(0, want - (box.bottom - box.top));
+    const first = this.grown(box, others, bounds, [needX / 2, needY / 2, needX / 2, needY / 2]);
+    const got = [box.left - first.left, box.top - first.top, first.right - box.right, first.bottom - box.bottom];
+    const need = [needX, needY, needX, needY];
+    // Side i's opposite is side (i + 2) % 4.
+    return this.grown(box, others, bounds, got.map((mine, i) => {
+      const opposite = got[(i + 2) % 4];
+      return opposite < need[i] / 2 ? need[i] - opposite : mine;
+    }));
+  },
+
+  // box grown by [left, top, right, bottom], clipped to bounds, and stopped
+  // half way to each neighbour it reaches.
+  grown(box, others, bounds, [left, top, right, bottom]) {
+    const hit = {left: Math.max(bounds.left, box.left - left), right: Math.min(bounds.right, box.right + right),
+                 top: Math.max(bounds.top, box.top - top), bottom: Math.min(bounds.bottom, box.bottom + bottom)};
+    for (const other of others) {
+      if (hit.left >= other.right || hit.right <= other.left || hit.top >= other.bottom || hit.bottom <= other.top)
+        continue;
+      const gapX = Math.max(other.left - box.right, box.left - other.right);
+      const gapY = Math.max(other.top - box.bottom, box.top - other.bottom);
+      if (gapX >= gapY) {
+        if (other.left >= box.right) hit.right = Math.min(hit.right, box.right + gapX / 2);
+        else hit.left = Math.max(hit.left, box.left - gapX / 2);
+      } else if (other.top >= box.bottom) {
+        hit.bottom = Math.min(hit.bottom, box.bottom + gapY / 2);
+      } else {
+        hit.top = Math.max(hit.top, box.top - gapY / 2);
+      }
+    }
+    return hit;
+  },
+
+  // A tap on a control's hit area is a tap on the control: a field takes the
+  // focus, anything else is clicked. Shown while the control is.
+  makeHit(control, box) {
+    const hit = document.createElement('div');
+    hit.className = 'hit';
+    hit.setAttribute('aria-hidden', 'true');
+    hit.dataset.for = control.id;
+    hit.style.left = box.left + 'px';
+    hit.style.top = box.top + 'px';
+    hit.style.width = box.right - box.left + 'px';
+    hit.style.height = box.bottom - box.top + 'px';
+    hit.hidden = control.hidden;
+    const observer = new MutationObserver(() => { hit.hidden = control.hidden; });
+    observer.observe(control, {attributes: true, attributeFilter: ['hidden']});
+    this.watching.push(observer);
+    // Pressed, it keeps the focus where it is (a menu open stays open)
+    // until the click passes it on.
+    hit.addEventListener('mousedown', (event) => event.preventDefault());
+    hit.addEventListener('click', () => {
+      if (control.hidden || control.disabled) return;
+      if (control.tagName === 'INPUT') control.focus();
+      else control.click();
+    });
+    this.window.prepend(hit);
+  },
+};
