@@ -64,7 +64,7 @@ void TApplication::ShowUncaught(std::exception_ptr error) {
 void TApplication::ShowExceptionMessage(const std::string& message) {
   const std::string text = ExceptionBoxText(message);
   if (!toolkit_) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fputs((text + '\n').c_str(), stderr);  // not printf: the page's module would carry all of it
     return;
   }
   MessageBox(text, title_, TMessageBoxIcon::Stop);
