@@ -22,8 +22,11 @@ var LudoriaFit = {
 
   start(windowElement) {
     this.window = windowElement;
-    this.fit();
-    addEventListener('resize', () => this.fit());
+    // Whenever the page's size changes, and whenever the window's own does
+    // (a style sheet that arrives after the program starts).
+    const observer = new ResizeObserver(() => this.fit());
+    observer.observe(document.documentElement);
+    observer.observe(windowElement);
     this.coarse.addEventListener('change', () => this.fit(true));
   },
 

@@ -295,9 +295,9 @@ class FittedTests(TouchTest):
         before = self.window()["scaleX"]
         self.tap_on("edNumberOfSides")
         wait_until(lambda: self.page.focused() == "sides", "the field focused")
-        self.browser.js("window.__resized = 0; addEventListener('resize', () => ++window.__resized);")
         emulate(self.browser, PHONE[0], PHONE[1] - 400)  # a keyboard that resizes the page
-        wait_until(lambda: self.browser.js("return window.__resized") > 0, "the page resized")
+        wait_until(lambda: self.browser.js("return LudoriaFit.room.height") == PHONE[1] - 400,
+                   "the page's new size seen")
         self.assertEqual(self.window()["scaleX"], before)
 
 
