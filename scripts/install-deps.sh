@@ -29,8 +29,9 @@ test_packages=(
   desktop-file-utils appstream
   # Windows: cross-compilers, GoogleTest's sources, Wine
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest wine64 fonts-wine unzip wixl msitools
-  # the page in a real browser
-  chromium chromium-driver python3-selenium
+  # the page in real browsers: Chromium; WebKit (WebKitWebDriver over
+  # MiniBrowser), with an X clipboard to paste from; Firefox
+  chromium chromium-driver python3-selenium webkit2gtk-driver xclip firefox-esr
   # measurements
   hyperfine time valgrind python3-matplotlib
 )

@@ -152,7 +152,8 @@ SCENARIOS = [
         ("press", "Tab"), ("focus", "dice"), ("named", "Number of Dice:"),
         ("click", "check"), ("visible", "bonus", True),
         ("press", "Tab", ["Shift_L"]), ("focus", "bonus"), ("named", "Bonus"),
-    ]),
+    ], lacking={"web-webkit": "in WebKitGTK, Shift+Tab moves no focus from a control just clicked (a plain "
+                              "<button> alike; real X keys too); from one reached by the keyboard it does"}),
     Scenario("file_exit_ends_with_status_zero", [
         ("press", "f", ["Alt_L"]), ("press", "x"), ("exit", 0),
     ]),
@@ -240,7 +241,9 @@ def add_scenarios(test_class, platform):
         def test(self, scenario=scenario):
             driver = self.start()
             play(self, driver, scenario.steps, driver.seeds)
-        if platform in scenario.lacking:
-            test = unittest.skip(scenario.lacking[platform])(test)
+        # A browser ("web-firefox") lacks what the page lacks ("web") too.
+        lacking = scenario.lacking.get(platform) or scenario.lacking.get(platform.split("-")[0])
+        if lacking:
+            test = unittest.skip(lacking)(test)
         test.__name__ = f"test_{scenario.name}"
         setattr(test_class, test.__name__, test)

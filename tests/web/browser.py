@@ -90,6 +90,29 @@ class Browser:
         nodes = self.cdp("Accessibility.getPartialAXTree", {"nodeId": node["nodeId"], "fetchRelatives": False})
         return nodes["nodes"][0]
 
+    # What a screen reader is given, from Chromium's accessibility tree; the
+    # same questions as engines.py's browsers answer.
+    def focused_name(self):
+        focused = [node for node in self.ax_nodes()
+                   if ax_property(node, "focused") and ax_value(node, "role") != "RootWebArea"]
+        return ax_value(focused[-1], "name") if focused else None
+
+    def checked(self, element_id):
+        return ax_property(self.ax_node_of(element_id), "checked") == "true"
+
+    def dialog(self):
+        """The open box: (role, name, modal)."""
+        box = next(n for n in self.ax_nodes() if ax_value(n, "role") == "dialog")
+        return "dialog", ax_value(box, "name"), bool(ax_property(box, "modal"))
+
+    def description(self, element_id):
+        return ax_value(self.ax_node_of(element_id), "description")
+
+    def put_on_clipboard(self, text, origin):
+        self.cdp("Browser.grantPermissions",
+                 {"origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        write_clipboard(self.driver, text)
+
     def axe_violations(self, axe):
         """axe-core's violations of the page as it is now, as (rule, [targets]);
         axe: the path of axe.min.js."""
@@ -119,3 +142,11 @@ def ax_property(node, name):
         if entry["name"] == name:
             return entry["value"].get("value")
     return None
+
+
+def write_clipboard(driver, text):
+    """The page's own clipboard API, where the browser allows it."""
+    error = driver.execute_async_script(
+        "const done = arguments[1];"
+        "navigator.clipboard.writeText(arguments[0]).then(() => done(null), (e) => done(String(e)));", text)
+    assert error is None, f"the clipboard refused the text: {error}"

@@ -1,7 +1,8 @@
-"""Plays tests/e2e/scenarios.py against the page in Chromium, with real key
-and mouse input (WebDriver actions), reading back what the page shows and
-what Chromium's accessibility tree gives a screen reader. See scenarios.py
-for what a driver answers."""
+"""Plays tests/e2e/scenarios.py against the page in a browser (Chromium,
+browser.py; WebKit or Firefox, engines.py), with real key and mouse input
+(WebDriver actions), reading back what the page shows and what the
+browser's accessibility code gives a screen reader. See scenarios.py for
+what a driver answers."""
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -10,7 +11,6 @@ from selenium.webdriver.common.keys import Keys
 from tests.e2e.expected_layout import CONTROLS, REFUSAL_CAPTION
 from tests.e2e.scenarios import CLOCK, Seeds
 from tests.e2e.waiting import wait_until
-from tests.web.browser import ax_property, ax_value
 
 ELEMENT = {role: name for role, (name, _bounds, _grows) in CONTROLS.items()}
 ROLE = {name: role for role, name in ELEMENT.items()}
@@ -33,18 +33,42 @@ new MutationObserver((records) => {
 """
 
 
+# Where the focus goes, for the box's return of it, and what the page writes
+# to the console or throws: recorded from the page's start where the browser
+# ran browser.py's script before the page's own, else from here.
+AFTER_THE_PAGE = """
+if (!window.__focusHistory) {
+  window.__focusHistory = [document.activeElement.id];
+  document.addEventListener('focusin', (e) => window.__focusHistory.push(e.target.id));
+}
+if (!window.__pageErrors) {
+  window.__pageErrors = [];
+  addEventListener('error', (e) => window.__pageErrors.push('error: ' + e.message));
+  addEventListener('unhandledrejection', (e) => window.__pageErrors.push('rejection: ' + e.reason));
+  for (const level of ['error', 'warn', 'info', 'log']) {
+    const write = console[level].bind(console);
+    console[level] = (...parts) => { window.__pageErrors.push(level + ': ' + parts.join(' ')); write(...parts); };
+  }
+}
+"""
+
+
 class PageDriver:
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, seeds=None):
+        """seeds: the Seeds the page starts with; by default the frozen clock's."""
         self.browser = browser
         self.driver = browser.driver
         self.url = url
-        self.seeds = Seeds.frozen_at(CLOCK)
+        self.seeds = seeds or Seeds.frozen_at(CLOCK)
         self.dismissals = 0
 
     def open(self):
         self.driver.get(self.url)
         wait_until(lambda: self.browser.js("return document.activeElement && document.activeElement.id") ==
                    "edNumberOfSides", "the window shown, with the focus in the first field")
+        # Where the focus goes, for the box's return of it: recorded from the
+        # start where the browser ran browser.py's script before the page's.
+        self.browser.js(AFTER_THE_PAGE)
         return self
 
     def element(self, name):
@@ -77,12 +101,7 @@ class PageDriver:
 
     def paste(self, text):
         """Puts text on the clipboard, then Ctrl+V as a person pastes."""
-        self.browser.cdp("Browser.grantPermissions", {
-            "origin": self.url.rstrip("/"), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        error = self.driver.execute_async_script(
-            "const done = arguments[1];"
-            "navigator.clipboard.writeText(arguments[0]).then(() => done(null), (e) => done(String(e)));", text)
-        assert error is None, f"the clipboard refused the text: {error}"
+        self.browser.put_on_clipboard(text, self.url.rstrip("/"))
         self.press("v", ["Control_L"])
 
     def text(self, name):
@@ -96,15 +115,13 @@ class PageDriver:
         return ROLE.get(self.browser.js("return document.activeElement && document.activeElement.id"))
 
     def focused_name(self):
-        focused = [node for node in self.browser.ax_nodes()
-                   if ax_property(node, "focused") and ax_value(node, "role") != "RootWebArea"]
-        return ax_value(focused[-1], "name") if focused else None
+        return self.browser.focused_name()
 
     def visible(self, name):
         return self.element(name).is_displayed()
 
     def checked(self):
-        return ax_property(self.browser.ax_node_of(ELEMENT["check"]), "checked") == "true"
+        return self.browser.checked(ELEMENT["check"])
 
     def box_shown(self):
         return bool(self.browser.js("return document.querySelector('dialog[open]') !== null"))
@@ -122,9 +139,9 @@ class PageDriver:
         texts = [e.text for e in box.find_elements(By.CSS_SELECTOR, ".box-caption, .box-text")]
         buttons = [e.text for e in box.find_elements(By.TAG_NAME, "button")]
         icon = bool(box.find_elements(By.CSS_SELECTOR, ".box-stop-icon"))
-        dialog = next(n for n in self.browser.ax_nodes() if ax_value(n, "role") == "dialog")
-        test.assertEqual(ax_value(dialog, "name"), REFUSAL_CAPTION)
-        test.assertTrue(ax_property(dialog, "modal"), "the box is modal")
+        role, name, modal = self.browser.dialog()
+        test.assertEqual((role, name), ("dialog", REFUSAL_CAPTION))
+        test.assertTrue(modal, "the box is modal")
         test.assertIn(REFUSAL_CAPTION, texts)
         test.assertEqual(self.browser.js("return document.activeElement.textContent"), "OK", "OK has the focus")
         test.assertFalse(self.browser.js(
@@ -147,7 +164,7 @@ class PageDriver:
         self.browser.js(LISTEN)
 
     def announced(self):
-        description = ax_value(self.browser.ax_node_of("lblTotal"), "description")
+        description = self.browser.description("lblTotal")
         return [(text, description) for text in self.browser.js("return window.__heard")]
 
     def close_window(self):

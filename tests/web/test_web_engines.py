@@ -1,0 +1,146 @@
+"""The page as it ships in the other engines a player meets: WebKit (every
+iPhone browser's) and Firefox, at device scale 1, by keyboard and mouse
+(WebDriver actions): the scenarios every platform plays, the layout in CSS
+pixels, and the page's policy holding with no console message.
+
+Usage: python3 -m tests.web.test_web_engines ENGINE SITE_FOLDER [unittest arguments]
+ENGINE: webkit or firefox (engines.py)."""
+
+import json
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+from scripts import web_server
+from tests.e2e.scenarios import Seeds, add_scenarios
+from tests.e2e.waiting import wait_until
+from tests.web import test_web_e2e
+from tests.web.driver import PageDriver
+from tests.web.engines import ENGINES
+from tests.web.suite import run_on_site
+
+ENGINE = None
+SITE = None
+URL = None
+SERVER = None
+
+
+def setUpModule():
+    global SERVER, URL
+    SERVER, URL = web_server.start(SITE, reports=True)
+
+
+def tearDownModule():
+    SERVER.stop()
+
+
+class EngineTest(unittest.TestCase):
+    """One browser per class; a fresh page per test, on the real clock."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = ENGINES[ENGINE](SERVER)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def start(self):
+        self.page = PageDriver(self.browser, URL, seeds=Seeds.running_since(time.time())).open()
+        return self.page
+
+    def tearDown(self):
+        if getattr(self, "page", None) is not None:
+            self.assertEqual(self.browser.csp_violations(), [], "the page's policy was never violated")
+            self.assertEqual(self.browser.console_errors(), [], "nothing on the console")
+
+
+class Scenarios(EngineTest):
+    pass
+
+
+class Layout(test_web_e2e.LayoutTests, EngineTest):
+    scale = 1
+
+
+class Policy(EngineTest):
+    def test_the_policy_refuses_a_string_run_as_script_and_reports_it(self):
+        self.start()
+        self.page.type("6\t2")
+        self.page.click("roll")
+        wait_until(lambda: self.page.total() != "", "a roll")
+        # A string run as script from a timer: refused and reported. Once its
+        # report is in, so is any that the page's load made.
+        self.browser.js("try { setTimeout('window.__ran = true', 0); } catch (e) {}")
+        reports = []
+        wait_until(lambda: reports.extend(self.browser.csp_violations()) or reports, "the refusal's report")
+        self.assertEqual(len(reports), 1, reports)
+        self.assertTrue(reports[0].startswith("script-src"), reports)
+        self.assertIsNone(self.browser.js("return window.__ran === true ? true : null"), "the string never ran")
+        self.page = None  # its refusal was the point: on the console too
+
+
+class Console(EngineTest):
+    """What the engine itself says of the page as it loads: a policy it
+    cannot parse, say. Shown to be seen by a copy of the page whose policy
+    has a directive no engine knows."""
+
+    def visit(self, server, url):
+        """The console of one visit: until the page has run and its worker
+        has asked for every file it keeps."""
+        with open(os.path.join(SITE, "..", "web-files.json"), encoding="utf-8") as f:
+            files = json.load(f)
+        start = len(server.requested)
+        asked = lambda: server.requested[start:]  # noqa: E731
+        if hasattr(self.browser, "console_of_a_visit"):
+            return self.browser.console_of_a_visit(url, asked, files)
+        self.browser.console_errors()  # what came before
+        self.browser.driver.get(url)
+        wanted = {"/" + name.removeprefix("./") for name in files}
+        wait_until(lambda: wanted <= set(asked()), "the page and its worker's files asked for", timeout=60)
+        return self.browser.console_errors()
+
+    def test_the_page_loads_with_no_console_message_and_each_file_once(self):
+        start = len(SERVER.requested)
+        self.assertEqual(self.visit(SERVER, URL), [])
+        self.assertEqual(self.browser.csp_violations(), [])
+        visit = SERVER.requested[start:]
+        page = visit[:visit.index("/service-worker.js")]  # before the worker, which caches them all again
+        self.assertEqual(sorted(page), sorted(set(page)), "each file fetched once")
+
+    def test_a_policy_the_engine_cannot_parse_is_seen(self):
+        copy = tempfile.mkdtemp(prefix="ludoria-site-")
+        try:
+            shutil.copytree(SITE, copy, dirs_exist_ok=True)
+            index = os.path.join(copy, "index.html")
+            with open(index, encoding="utf-8") as f:
+                page = f.read()
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(page.replace("default-src 'self';", "default-src 'self'; unknown-src 'self';", 1))
+            server, url = web_server.start(copy, reports=True)
+            try:
+                console = self.visit(server, url)
+            finally:
+                server.stop()
+            self.assertTrue(console, "the engine's complaint seen")
+            self.assertTrue(all("unknown-src" in line for line in console), console)
+        finally:
+            shutil.rmtree(copy, ignore_errors=True)
+
+
+def main():
+    global ENGINE
+    if len(sys.argv) < 3 or sys.argv[1] not in ENGINES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    ENGINE = sys.argv.pop(1)
+    add_scenarios(Scenarios, f"web-{ENGINE}")
+    print(f"the page in {ENGINE}", file=sys.stderr)
+    return run_on_site(sys.modules[__name__])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
