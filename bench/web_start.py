@@ -8,7 +8,10 @@ each page puts it there once its handlers are in place. Both pages are
 loaded from the loopback server, with Chromium's cache and Ludoria's service
 worker bypassed, interleaved, after warm-up loads of each.
 
-Usage: python3 -m bench.web_start SITE [--rounds N] [--update-doc]
+On a phone as DevTools stands one in (CPU and network throttled), the same
+for a first visit and a visit again.
+
+Usage: python3 -m bench.web_start SITE [--rounds N] [--phone-rounds N] [--update-doc]
   --update-doc rewrites the page's section of docs/performance.md."""
 
 import argparse
@@ -57,23 +60,54 @@ def ready_ms(browser, url):
     return wait_until(lambda: browser.js("return window.__ready"), "the first field focused", timeout=30)
 
 
-def measure(site, rounds, warmup=3):
-    ludoria_server, ludoria_url = web_server.start(site)
-    floor_server, floor_url = web_server.start(FLOOR)
+# A phone, as DevTools stands one in: the CPU four times slower, a slow
+# mobile network (1.6 Mbit/s down, 750 kbit/s up, 150 ms from each request to its response).
+PHONE_CPU = 4
+PHONE_NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1_600_000 / 8,
+                 "uploadThroughput": 750_000 / 8}
+
+
+def interleaved(browser, urls, rounds, warmup):
+    samples = {name: [] for name in urls}
+    for i in range(warmup + rounds):
+        for name, url in urls.items():
+            ms = ready_ms(browser, url)
+            if i >= warmup:
+                samples[name].append(ms)
+    return samples
+
+
+def measure(site, rounds, warmup=3, phone_rounds=None):
+    """The start on loopback, caches bypassed; and, given phone_rounds, on a
+    throttled phone: a first visit (caches bypassed) and a visit again (the
+    worker's cache for Ludoria, the HTTP cache for the floor)."""
+    # Compressed, as a host sends them (the phone's network is where it shows).
+    ludoria_server, ludoria_url = web_server.start(site, compress=True)
+    floor_server, floor_url = web_server.start(FLOOR, compress=True)
+    urls = {"ludoria": ludoria_url, "floor": floor_url}
     browser = Browser()
     try:
         browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY})
         browser.cdp("Network.enable")
         browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
         browser.cdp("Network.setBypassServiceWorker", {"bypass": True})
-        samples = {"ludoria": [], "floor": []}
-        for i in range(warmup + rounds):
-            for name, url in (("ludoria", ludoria_url), ("floor", floor_url)):
-                ms = ready_ms(browser, url)
-                if i >= warmup:
-                    samples[name].append(ms)
-        return {"samples": samples, "sizes": transfer_sizes(site), "rounds": rounds,
-                "chromium": browser.driver.capabilities.get("browserVersion", "?")}
+        result = {"samples": interleaved(browser, urls, rounds, warmup), "sizes": transfer_sizes(site),
+                  "rounds": rounds, "chromium": browser.driver.capabilities.get("browserVersion", "?")}
+        if phone_rounds:
+            browser.cdp("Emulation.setCPUThrottlingRate", {"rate": PHONE_CPU})
+            browser.cdp("Network.emulateNetworkConditions", PHONE_NETWORK)
+            result["phone first visit"] = interleaved(browser, urls, phone_rounds, 1)
+            browser.cdp("Network.setCacheDisabled", {"cacheDisabled": False})
+            browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
+            ready_ms(browser, floor_url)
+
+            def worker_in_control():
+                ready_ms(browser, ludoria_url)
+                return browser.js("return navigator.serviceWorker.controller !== null")
+            wait_until(worker_in_control, "Ludoria's worker installed, its files kept, in control", timeout=60)
+            result["phone again"] = interleaved(browser, urls, phone_rounds, 1)
+            result["phone_rounds"] = phone_rounds
+        return result
     finally:
         browser.quit()
         ludoria_server.stop()
@@ -100,7 +134,7 @@ def section(result):
         f"Start: from navigation to the first roll being possible (the focus in the first field, which "
         f"each page gives once its handlers are in place), `bench/web_floor/` being the same window "
         f"hand-written in HTML and JavaScript, the floor. Chromium {result['chromium']}, headless, device "
-        f"scale 1; both served from loopback, Chromium's cache and the service worker bypassed; "
+        f"scale 1; both served from loopback, gzip-compressed, Chromium's cache and the service worker bypassed; "
         f"{result['rounds']} interleaved rounds after 3 warm-up loads of each.",
         "",
         "| page | median ms | min ms |",
@@ -109,6 +143,23 @@ def section(result):
     for name, values in samples.items():
         lines.append(f"| {name} | {statistics.median(values):.1f} | {min(values):.1f} |")
     lines += ["", f"Time ratio (goal at most 1.5): {medians['ludoria'] / medians['floor']:.2f}.", ""]
+    if "phone first visit" in result:
+        lines += [
+            f"On a phone, as DevTools stands one in: the CPU {PHONE_CPU} times slower and a slow mobile network "
+            f"({PHONE_NETWORK['downloadThroughput'] * 8 / 1e6:.1f} Mbit/s down, "
+            f"{PHONE_NETWORK['uploadThroughput'] * 8 / 1e3:.0f} kbit/s up, {PHONE_NETWORK['latency']} ms from each request "
+            "to its response); every file gzip-compressed, as a host sends it; "
+            f"{result['phone_rounds']} interleaved rounds after a warm-up load of each. A first visit bypasses every "
+            "cache; a visit again has Ludoria's worker serve it from its cache, and the floor, which has no "
+            "worker, its HTTP cache (revalidated: the server says no-cache).",
+            "",
+            "| visit | Ludoria median ms | floor median ms | ratio (goal at most 1.25) |",
+            "|---|---|---|---|",
+        ]
+        for visit in ("phone first visit", "phone again"):
+            ours, floor = (statistics.median(result[visit][name]) for name in ("ludoria", "floor"))
+            lines.append(f"| {visit.removeprefix('phone ')} | {ours:.0f} | {floor:.0f} | {ours / floor:.2f} |")
+        lines.append("")
     return lines
 
 
@@ -131,9 +182,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--rounds", type=int, default=40)
+    parser.add_argument("--phone-rounds", type=int, default=15)
     parser.add_argument("--update-doc", action="store_true")
     args = parser.parse_args()
-    result = measure(os.path.abspath(args.site), args.rounds)
+    result = measure(os.path.abspath(args.site), args.rounds, phone_rounds=args.phone_rounds)
     lines = section(result)
     print("\n".join(lines))
     if args.update_doc:
