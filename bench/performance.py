@@ -349,7 +349,8 @@ def main():
                          "300" if args.quick else "10000"], platforms["offscreen"])
     home.cleanup()
     windows = [windows_start.measure(os.path.abspath(build), 3 if args.quick else 41) for build in args.windows]
-    web = web_start.measure(os.path.abspath(args.web), 3 if args.quick else 41) if args.web else None
+    web = web_start.measure(os.path.abspath(args.web), 3 if args.quick else 41,
+                            phone_rounds=1 if args.quick else 15) if args.web else None
 
     for platform_name, samples in results.items():
         for name in PROGRAMS:

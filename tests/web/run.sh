@@ -23,43 +23,18 @@ fi
 export AXE="$area/node_modules/axe-core/axe.min.js"
 cd "$here/../.."
 
-# Runs a command in a D-Bus session of its own, where the accessibility bus
-# and WebKit's portals start on demand, with a home, XDG folders and a runtime
-# folder of its own: all of it ends with the command and is removed. What the
-# session's services write (portals that find no desktop) is not the tests'.
-in_own_session() {
-  local scratch status=0
-  scratch=$(mktemp -d)
-  (unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
-   export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
-     XDG_DATA_HOME=$scratch/home/.local/share XDG_STATE_HOME=$scratch/home/.local/state XDG_RUNTIME_DIR=$scratch/runtime
-   mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
-   chmod 700 "$XDG_RUNTIME_DIR"
-   { dbus-run-session -- bash -c 'exec "$@" 2>&3' in_own_session "$@" 2>/dev/null; } 3>&2) || status=$?
-  # The document portal's file system goes with the portal, which ends with its bus.
-  local deadline=$((SECONDS + 30))
-  while mountpoint -q "$scratch/runtime/doc" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-  if mountpoint -q "$scratch/runtime/doc"; then
-    echo "the document portal's file system outlived its session; unmounted" >&2
-    fusermount3 -u -z "$scratch/runtime/doc"
-    status=1
-  fi
-  rm -rf "$scratch"
-  return "$status"
-}
-
 status=0
 timeout --kill-after=30 600 /usr/bin/python3 -m tests.web.test_web_e2e "$site" "$@" || status=$?
 if [ $# -eq 0 ]; then
   # Phones and tablets: device emulation, driven by touch.
   timeout --kill-after=30 300 /usr/bin/python3 -m tests.web.test_web_touch "$site" || status=$?
   for engine in webkit firefox; do
-    in_own_session timeout --kill-after=30 300 /usr/bin/python3 -m tests.web.test_web_engines "$engine" "$site" \
+    bash tests/web/own-session.sh timeout --kill-after=30 300 /usr/bin/python3 -m tests.web.test_web_engines "$engine" "$site" \
       || status=$?
   done
   # What a desktop screen reader is told: Chromium shown on an X server of
   # its own, its accessibility given to the session's bus.
-  in_own_session timeout --kill-after=30 240 /usr/bin/python3 -W ignore::DeprecationWarning \
+  bash tests/web/own-session.sh timeout --kill-after=30 240 /usr/bin/python3 -W ignore::DeprecationWarning \
     -m tests.web.test_web_readers "$site" || status=$?
 fi
 exit "$status"
