@@ -1,14 +1,14 @@
 #include "random_source.h"
 
-#include <chrono>
+#include <ctime>
 
 namespace ludoria {
 
 std::uint32_t SystemCalendarClock() {
-  // system_clock counts Unix time (since C++20), so whole seconds since 1970.
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  // Whole seconds since 1970 on every target (POSIX, Windows, the page's
+  // Date.now). Not system_clock: its error path brings all of printf into
+  // the page's module.
+  return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
 constinit TRandomSource RandomSource;
