@@ -5,7 +5,6 @@ and docs/screenshot-web-phone.png: the same roll, by touch, on a phone of
 
 Usage: python3 -m docs.screenshot_web [SITE_FOLDER]   (default build-web/web)"""
 
-import os
 import sys
 
 from scripts import web_server

@@ -88,9 +88,11 @@ class Console(EngineTest):
     cannot parse, say. Shown to be seen by a copy of the page whose policy
     has a directive no engine knows."""
 
-    def visit(self, server, url):
+    def visit(self, server, url, expecting=False):
         """The console of one visit: until the page has run and its worker
-        has asked for every file it keeps."""
+        has asked for every file it keeps; expecting, until something is
+        written too (Firefox hands its content's messages to its parent
+        process, where they are read, in their own time)."""
         with open(os.path.join(SITE, "..", "web-files.json"), encoding="utf-8") as f:
             files = json.load(f)
         start = len(server.requested)
@@ -101,7 +103,10 @@ class Console(EngineTest):
         self.browser.driver.get(url)
         wanted = {"/" + name.removeprefix("./") for name in files}
         wait_until(lambda: wanted <= set(asked()), "the page and its worker's files asked for", timeout=60)
-        return self.browser.console_errors()
+        console = self.browser.console_errors()
+        if expecting:
+            wait_until(lambda: console.extend(self.browser.console_errors()) or console, "the console written")
+        return console
 
     def test_the_page_loads_with_no_console_message_and_each_file_once(self):
         start = len(SERVER.requested)
@@ -122,7 +127,7 @@ class Console(EngineTest):
                 f.write(page.replace("default-src 'self';", "default-src 'self'; unknown-src 'self';", 1))
             server, url = web_server.start(copy, reports=True)
             try:
-                console = self.visit(server, url)
+                console = self.visit(server, url, expecting=True)
             finally:
                 server.stop()
             self.assertTrue(console, "the engine's complaint seen")
