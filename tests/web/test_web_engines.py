@@ -1,7 +1,8 @@
 """The page as it ships in the other engines a player meets: WebKit (every
 iPhone browser's) and Firefox, at device scale 1, by keyboard and mouse
 (WebDriver actions): the scenarios every platform plays, the layout in CSS
-pixels, and the page's policy holding with no console message.
+pixels, the menu bar's keys, the page's policy holding, and what the engine
+writes to its console.
 
 Usage: python3 -m tests.web.test_web_engines ENGINE SITE_FOLDER [unittest arguments]
 ENGINE: webkit or firefox (engines.py)."""
@@ -64,6 +65,19 @@ class Scenarios(EngineTest):
 
 class Layout(test_web_e2e.LayoutTests, EngineTest):
     scale = 1
+
+
+class MenuKeys(EngineTest):
+    """The menu bar's keys, as the WAI-ARIA menubar pattern has them: the
+    page's own handling, which each engine's key events must reach."""
+    focused_id = test_web_e2e.KeyTests.focused_id
+    expanded = test_web_e2e.KeyTests.expanded
+    test_the_menu_bar_by_keyboard_as_the_menubar_pattern = \
+        test_web_e2e.MenuTests.test_the_menu_bar_by_keyboard_as_the_menubar_pattern
+    test_tab_in_an_open_menu_closes_it_and_the_focus_goes_back_where_it_was = \
+        test_web_e2e.KeyTests.test_tab_in_an_open_menu_closes_it_and_the_focus_goes_back_where_it_was
+    test_up_on_a_title_opens_its_menu_at_the_last_item_and_home_and_end_go_to_the_ends = \
+        test_web_e2e.KeyTests.test_up_on_a_title_opens_its_menu_at_the_last_item_and_home_and_end_go_to_the_ends
 
 
 class Policy(EngineTest):
