@@ -258,6 +258,25 @@ class FittedTests(TouchTest):
             wait_until(lambda: not self.expanded(title), f"{title} closed by a second tap beside it")
         self.assertEqual(self.browser.js("return window.__heard.length"), 1, "one roll")
 
+    def test_the_menus_open_choose_and_close_by_tap(self):
+        self.start()
+        self.page.type("6\t2")
+        self.page.listen()
+        for item, then in (("mnuRoll", lambda: self.page.total() == str(Roll(6, 2).total(CLOCK))),
+                           ("mnuReSeed", lambda: True)):
+            self.tap_on("mnuOptions")
+            wait_until(lambda: self.expanded("mnuOptions"), "Options opened by a tap")
+            self.tap_on(item)
+            wait_until(lambda: not self.expanded("mnuOptions"), f"{item} chosen by a tap: the menu closed")
+            wait_until(then, f"{item} done")
+        self.tap_on("btnRoll")  # reseeded from the same frozen second: the sequence again
+        wait_until(lambda: self.browser.js("return window.__heard.length") == 2, "the second roll")
+        self.assertEqual(self.page.total(), str(Roll(6, 2).total(CLOCK)))
+        self.tap_on("mnuFile")
+        wait_until(lambda: self.expanded("mnuFile"), "File opened by a tap")
+        self.tap_on("mnuExit")
+        self.assertEqual(self.page.wait_exit(), 0)
+
     def test_a_tap_anywhere_on_the_check_boxs_caption_ticks_it(self):
         self.start()
         box = self.browser.js("const r = document.getElementById('chkBonus').getBoundingClientRect();"
