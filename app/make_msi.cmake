@@ -1,4 +1,4 @@
-# Builds the installer reproducibly: cmake -D Wixl=... -D Msibuild=... -D Strip=... -D Faketime=...
+# Builds the installer reproducibly: cmake -D Wixl=... -D Msibuild=... -D Strip=... -D Faketime=LIBFAKETIME.so
 #   -D Exe=ludoria.exe -D Staging=DIR -D Msi=OUT.msi -D Arch=x86|x64 -D Version=1.0.0.0
 #   -D UpgradeCode=GUID -P make_msi.cmake
 # in the staging folder that holds ludoria.wxs, LICENSE.txt and ludoria.ico.
@@ -20,7 +20,10 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
   endforeach()
   if(Faketime)
     string(TIMESTAMP epoch "%Y-%m-%d %H:%M:%S" UTC)  # SOURCE_DATE_EPOCH's time
-    set(clock ${CMAKE_COMMAND} -E env TZ=UTC ${Faketime} -f "${epoch}")  # frozen there
+    # libfaketime preloaded, frozen there; not through the faketime wrapper,
+    # which leaves a semaphore in /dev/shm named by its process id at every
+    # run, and fails ("sem_open: File exists") once an id comes round again.
+    set(clock ${CMAKE_COMMAND} -E env TZ=UTC LD_PRELOAD=${Faketime} "FAKETIME=${epoch}")
   endif()
 endif()
 # The installer's two steps, each under the frozen clock. A step that fails

@@ -12,6 +12,7 @@ import sys
 import tempfile
 import unittest
 
+from tests.e2e.harness import faketime_library
 from tests.e2e.xserver import Xvfb
 from tests.windows.wine import Wine
 
@@ -36,7 +37,7 @@ def build_msi(version, output, exe=None):
     given), built as the build builds its own."""
     exe = exe or os.path.join(BUILD, "app", "ludoria.exe")
     run = subprocess.run(["cmake", "-D", "Wixl=/usr/bin/wixl", "-D", "Msibuild=/usr/bin/msibuild",
-                          "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", "Faketime=/usr/bin/faketime",
+                          "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", f"Faketime={faketime_library()}",
                           "-D", f"Exe={exe}", "-D", f"Staging={os.path.join(BUILD, 'app', 'msi')}",
                           "-D", f"Msi={output}", "-D", "Arch=x86", "-D", f"Version={version}",
                           "-D", f"UpgradeCode={UPGRADE_CODE}", "-P", os.path.join(ROOT, "app", "make_msi.cmake")],
