@@ -32,6 +32,17 @@ def faketime_library():
     return library
 
 
+def remove_faketime_files(pid):
+    """libfaketime keeps a semaphore and a shared-memory file in /dev/shm for
+    each process it is preloaded into, named by the process's id, and removes
+    them only at a normal exit: a program ended by a signal leaves them."""
+    for name in (f"/dev/shm/faketime_shm_{pid}", f"/dev/shm/sem.faketime_sem_{pid}"):
+        try:
+            os.unlink(name)
+        except FileNotFoundError:
+            pass
+
+
 class Ludoria:
     """One run of the program under test, with its window and accessible tree."""
 
@@ -67,6 +78,7 @@ class Ludoria:
         except BaseException:
             self.process.kill()  # no stray program left behind by a failed start
             self.process.wait(timeout=10)
+            remove_faketime_files(self.process.pid)
             raise
         self.focus(self.xwindow)
 
@@ -228,6 +240,7 @@ class Ludoria:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=10)
+        remove_faketime_files(self.process.pid)
         self.process.stdout.close()
         self.process.stderr.close()
         self.x.close()
