@@ -120,6 +120,12 @@ class Engine:
     def put_on_clipboard(self, text, origin):
         write_clipboard(self.driver, text)
 
+    def _sized(self, width, height):
+        """The browser's window of that size, and every page and script given a deadline."""
+        self.driver.set_window_rect(0, 0, width, height)
+        self.driver.set_page_load_timeout(30)
+        self.driver.set_script_timeout(30)
+
 
 def _webkit_console(line):
     """WebKit's console lines: "[URL:LINE:COLUMN: ]CONSOLE SOURCE LEVEL text"."""
@@ -161,9 +167,7 @@ class WebKit(Engine):
             options.add_argument("--automation")
             options.add_argument("--enable-write-console-messages-to-stdout=true")
             self.driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
-            self.driver.set_window_rect(0, 0, width, height)
-            self.driver.set_page_load_timeout(30)
-            self.driver.set_script_timeout(30)
+            self._sized(width, height)
         except Exception:
             self.quit()
             raise
@@ -384,9 +388,7 @@ class Firefox(Engine):
             self.connection = MarionetteConnection(port)
             self.driver = webdriver.Remote(command_executor=self.connection, options=ArgOptions())
             self._listen_to_the_console()
-            self.driver.set_window_rect(0, 0, width, height)
-            self.driver.set_page_load_timeout(30)
-            self.driver.set_script_timeout(30)
+            self._sized(width, height)
         except Exception:
             self.quit()
             raise

@@ -19,3 +19,14 @@ def run_on_site(module):
     module.SITE = site
     program = unittest.main(module=module, exit=False, verbosity=2)
     return 0 if program.result.wasSuccessful() else 1
+
+
+class ChecksEachPage:
+    """For a suite's TestCase with self.browser: after each test that opened
+    the page (self.page), the page's policy was never violated and nothing
+    reached the console."""
+
+    def tearDown(self):
+        if getattr(self, "page", None) is not None:
+            self.assertEqual(self.browser.csp_violations(), [], "the page's policy was never violated")
+            self.assertEqual(self.browser.console_errors(), [], "nothing went wrong on the console")

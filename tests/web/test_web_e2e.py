@@ -24,7 +24,7 @@ from tests.e2e.waiting import wait_until
 from tests.web import target_size
 from tests.web.browser import Browser, ax_property, ax_value
 from tests.web.driver import PageDriver
-from tests.web.suite import run_on_site
+from tests.web.suite import ChecksEachPage, run_on_site
 
 SITE = None
 URL = None
@@ -46,7 +46,7 @@ def tearDownModule():
     SERVER.stop()
 
 
-class PageTest(unittest.TestCase):
+class PageTest(ChecksEachPage, unittest.TestCase):
     """One browser per class, at the class's scale; a fresh page per test."""
     scale = 1
 
@@ -61,11 +61,6 @@ class PageTest(unittest.TestCase):
     def start(self):
         self.page = PageDriver(self.browser, URL).open()
         return self.page
-
-    def tearDown(self):
-        if getattr(self, "page", None) is not None:
-            self.assertEqual(self.browser.csp_violations(), [], "the page's policy was never violated")
-            self.assertEqual(self.browser.console_errors(), [], "nothing went wrong on the console")
 
 
 class ScenariosAtScale1(PageTest):

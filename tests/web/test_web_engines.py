@@ -21,7 +21,7 @@ from tests.e2e.waiting import wait_until
 from tests.web import test_web_e2e
 from tests.web.driver import PageDriver
 from tests.web.engines import ENGINES
-from tests.web.suite import run_on_site
+from tests.web.suite import ChecksEachPage, run_on_site
 
 ENGINE = None
 SITE = None
@@ -38,7 +38,7 @@ def tearDownModule():
     SERVER.stop()
 
 
-class EngineTest(unittest.TestCase):
+class EngineTest(ChecksEachPage, unittest.TestCase):
     """One browser per class; a fresh page per test, on the real clock."""
 
     @classmethod
@@ -52,11 +52,6 @@ class EngineTest(unittest.TestCase):
     def start(self):
         self.page = PageDriver(self.browser, URL, seeds=Seeds.running_since(time.time())).open()
         return self.page
-
-    def tearDown(self):
-        if getattr(self, "page", None) is not None:
-            self.assertEqual(self.browser.csp_violations(), [], "the page's policy was never violated")
-            self.assertEqual(self.browser.console_errors(), [], "nothing on the console")
 
 
 class Scenarios(EngineTest):

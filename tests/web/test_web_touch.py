@@ -20,6 +20,7 @@ from tests.e2e.waiting import wait_until
 from tests.web import target_size
 from tests.web.browser import Browser, ax_value
 from tests.web.devices import DEVICES, TouchDriver, emulate, stop_emulating, tap
+from tests.web.suite import ChecksEachPage, run_on_site
 
 SITE = None
 URL = None
@@ -70,7 +71,7 @@ def overlap(a, b):
     return max(0, min(a[2], b[2]) - max(a[0], b[0])) * max(0, min(a[3], b[3]) - max(a[1], b[1]))
 
 
-class TouchTest(unittest.TestCase):
+class TouchTest(ChecksEachPage, unittest.TestCase):
     """One browser for the class; each test starts the page on a device."""
 
     @classmethod
@@ -96,11 +97,6 @@ class TouchTest(unittest.TestCase):
     def expanded(self, title):
         return self.browser.js("return document.getElementById(arguments[0]).getAttribute('aria-expanded')",
                                title) == "true"
-
-    def tearDown(self):
-        if getattr(self, "page", None) is not None:
-            self.assertEqual(self.browser.csp_violations(), [], "the page's policy was never violated")
-            self.assertEqual(self.browser.console_errors(), [], "nothing went wrong on the console")
 
 
 class FittedTests(TouchTest):
@@ -385,5 +381,4 @@ add_scenarios(ScenariosByTouch, "web")
 
 
 if __name__ == "__main__":
-    from tests.web.suite import run_on_site
     sys.exit(run_on_site(sys.modules[__name__]))
