@@ -78,8 +78,11 @@ TEST(RandomSource, TwoSeedingsWithinOneSecondGiveTheSameSequence) {
 }
 
 TEST(RandomSource, SystemClockReadsWholeSecondsSince1970) {
-  // Bracketed by the very clock it reads: a coarser clock such as time() may
-  // lag a tick behind it across a second boundary.
+  // Bracketed by the fine clock with one second of slack below: on Linux
+  // time() reads the coarse real-time clock, which can still show the last
+  // second for up to a tick after the fine clock has turned. It never runs
+  // ahead, so there is no slack above. An offset, a time zone or another
+  // unit still falls outside.
   const auto seconds_now = [] {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::system_clock::now().time_since_epoch()).count());
@@ -87,7 +90,7 @@ TEST(RandomSource, SystemClockReadsWholeSecondsSince1970) {
   const auto before = seconds_now();
   const auto reading = SystemCalendarClock();
   const auto after = seconds_now();
-  EXPECT_LE(before, reading);
+  EXPECT_LE(before, reading + 1);
   EXPECT_LE(reading, after);
   EXPECT_GT(reading, 1'700'000'000u) << "not a count of seconds since 1970";
 }
