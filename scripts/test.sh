@@ -70,11 +70,4 @@ deadline 900 /usr/bin/python3 -m bench.performance build --quick --windows "$(ba
   --web build-wasm/web
 
 step "Nothing written into the home folder"
-checkout=$(pwd -P)
-new_in_home=$(find "$HOME" -xdev \( -path "$checkout" -prune \) -o \( -type f -o -type l \) -newer "$home_mark" -print 2>/dev/null | head -20)
-if [ -n "$new_in_home" ]; then
-  echo "the tests wrote into $HOME:" >&2
-  echo "$new_in_home" >&2
-  exit 1
-fi
-echo "nothing new under $HOME"
+bash scripts/home-untouched.sh "$home_mark" .
