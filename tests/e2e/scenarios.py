@@ -206,8 +206,8 @@ def play(test, driver, steps, seeds):
         elif kind == "named":
             wait_until(lambda: driver.focused_name() == args[0], f"the focused control read as {args[0]!r}")
         elif kind == "visible":
-            name, shown = args
-            wait_until(lambda: driver.visible(name) == shown, f"the {name} field {'shown' if shown else 'hidden'}")
+            name, wanted = args
+            wait_until(lambda: driver.visible(name) == wanted, f"the {name} field {'shown' if wanted else 'hidden'}")
         elif kind == "checked":
             wait_until(lambda: driver.checked() == args[0], f"the check box {'checked' if args[0] else 'clear'}")
         elif kind == "refusal":
