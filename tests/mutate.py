@@ -67,6 +67,7 @@ SUITES = {
     "web-zip": [["cmake", "--build", "build-wasm"],
                 ["bash", "-c", "cd build-wasm && rm -f Ludoria-*-web.zip && cpack -G ZIP"],
                 ["bash", "-c", "/usr/bin/python3 tests/packaging/check_web_zip.py build-wasm/Ludoria-*-web.zip build-wasm/web"]],
+    "scripts": [["true"], ["ctest", "--test-dir", "build", "-L", "scripts", "--timeout", "300"]],
     "fairness": [["cmake", "--build", "build", "--target", "fairness"],
                  ["ctest", "--test-dir", "build", "-R", "^fairness_walk$", "--timeout", "600"]],
 }
