@@ -26,16 +26,13 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(clock ${CMAKE_COMMAND} -E env TZ=UTC LD_PRELOAD=${Faketime} "FAKETIME=${epoch}")
   endif()
 endif()
-# The installer's two steps, each under the frozen clock. A step that fails
-# is reported with what it printed and run once more: a run of the test
-# command saw one fail once and pass at once after (its output unseen then),
-# and the result is the same bytes whichever run makes it.
+# The installer's two steps, each under the frozen clock; a step that fails
+# fails the build with what it printed.
 function(installer_step)
   execute_process(COMMAND ${clock} ${ARGN} WORKING_DIRECTORY ${Staging} RESULT_VARIABLE failed
                   OUTPUT_VARIABLE said ERROR_VARIABLE said)
   if(failed)
-    message(WARNING "installer step failed (${failed}), run once more: ${ARGN}\n${said}")
-    execute_process(COMMAND ${clock} ${ARGN} WORKING_DIRECTORY ${Staging} COMMAND_ERROR_IS_FATAL ANY)
+    message(FATAL_ERROR "installer step failed (${failed}): ${ARGN}\n${said}")
   endif()
 endfunction()
 installer_step(${Wixl} --arch ${Arch} -D Version=${Version} -D ProductCode=${product_code}
