@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Ludoria needs on Debian 12, and nothing else.
+# Installs what Ludoria needs on Debian 12 or 13, and nothing else: every
+# name below is one both releases know (each its own default's version).
 #   install-deps.sh run    building and running the program
 #   install-deps.sh web    building the page for the browser
 #   install-deps.sh test   both, plus every test and measurement
@@ -15,7 +16,7 @@ run_packages=(
 web_packages=(cmake ninja-build emscripten node-acorn python3)
 test_packages=(
   # unit tests, benchmarks, sanitizers and the fuzzer
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-dev
   # what the package recommends, so that the tests see what its users have
   qt6-wayland
   # end-to-end: X server, window manager, accessibility bus, input and clock
@@ -53,6 +54,9 @@ if [ "$1" = test ]; then
   dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
   packages+=(wine32:i386)
   bash "$(dirname "$0")/host-runs-i386.sh" || packages+=(qemu-user-static)
+  # npm installs the page's test-only tools; a Node.js from elsewhere brings
+  # its own npm, which Debian's would conflict with.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -6,6 +6,12 @@
 
 #include <vector>
 
+// The runtime's string helpers that the code below calls: an Emscripten that
+// links in only what is asked for (3.1.69; 3.1.6 always has them) must be told.
+#ifdef EM_JS_DEPS
+EM_JS_DEPS(ludoria_page, "$UTF8ToString,$stringToUTF8,$lengthBytesUTF8");
+#endif
+
 namespace {
 
 EM_JS(int, js_make, (int parent, const char* tag, const char* id, const char* css_class), {
