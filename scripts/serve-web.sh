@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh web
-# Emscripten's tools need Debian's acorn, which a Node from elsewhere does not find by itself.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+source scripts/common.sh
 emcmake cmake -S . -B build-web -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF >/dev/null
 cmake --build build-web
 echo "Ludoria for the browser, in build-web/web/; Ctrl+C stops the server. Open:"

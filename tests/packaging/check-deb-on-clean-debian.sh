@@ -7,7 +7,7 @@ set -euo pipefail
 deb=$(realpath "$1")
 root=${2:-/tmp/ludoria-clean-debian}
 [ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
-deadline() { timeout --kill-after=30 "$@"; }
+source "$(dirname "$0")/../../scripts/common.sh"
 # The window's caption, as the expected layout gives it.
 caption=$(sed -n 's/^window [^ ]* "\([^"]*\)".*/\1/p' "$(dirname "$0")/../expected_layout.txt")
 [ -n "$caption" ] || { echo "tests/expected_layout.txt gives no window caption" >&2; exit 1; }
