@@ -6,11 +6,7 @@
 # Usage: check_reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-deadline() { timeout --kill-after=30 "$@"; }
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-jobs=$(nproc)
-# Emscripten's tools need Debian's acorn, which a Node from elsewhere does not find by itself.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+source scripts/common.sh
 # Inside this checkout's build area, as every other build of the test run.
 scratch=$(pwd -P)/build-reproducible
 rm -rf "$scratch" && mkdir -p "$scratch"
@@ -30,17 +26,16 @@ build_all() {
   log=$scratch/$(basename "$1").log
   run 300 git clone -q --no-hardlinks . "$1"
   cd "$1"
-  run 600 cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
-  run 1800 cmake --build build -j "$jobs"
+  # The presets' builds, without their tests.
+  local preset
+  for preset in linux windows-i686 web; do
+    run 600 cmake --preset "$preset" -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
+    run 1800 cmake --build --preset "$preset"
+  done
   (cd build && run 300 cpack -G DEB)
-  run 600 cmake -S . -B build-win-i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
-  run 1800 cmake --build build-win-i686 -j "$jobs"
   (cd build-win-i686 && run 300 cpack -G ZIP)
   run 300 cmake --build build-win-i686 --target msi
-  run 600 emcmake cmake -S . -B build-web -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
-  run 1800 cmake --build build-web -j "$jobs"
-  (cd build-web && run 300 cpack -G ZIP)
+  (cd build-wasm && run 300 cpack -G ZIP)
 }
 
 # What it builds is the last commit: say so where the work tree holds more.
@@ -50,7 +45,13 @@ fi
 first=$scratch/a second=$scratch/another-folder/ludoria-again
 (build_all "$first")
 (build_all "$second")
-bash tests/packaging/compare_artifacts.sh "$first" "$second" build/app/ludoria build/ludoria_1.0.0.0_amd64.deb \
-  build-win-i686/app/ludoria.exe build-win-i686/Ludoria-1.0.0.0-win32.zip build-win-i686/Ludoria-1.0.0.0-win32.msi \
-  build-web/web/ludoria.wasm build-web/Ludoria-1.0.0.0-web.zip
+# Named as the first build named them: the version is CMake's alone.
+artifacts=(build/app/ludoria build-win-i686/app/ludoria.exe build-wasm/web/ludoria.wasm)
+for pattern in build/ludoria_*_amd64.deb build-win-i686/Ludoria-*-win32.zip build-win-i686/Ludoria-*-win32.msi \
+    build-wasm/Ludoria-*-web.zip; do
+  found=("$first"/$pattern)
+  [ -f "${found[0]}" ] || { echo "the first build made no $pattern" >&2; exit 1; }
+  artifacts+=("${found[0]#"$first"/}")
+done
+bash tests/packaging/compare_artifacts.sh "$first" "$second" "${artifacts[@]}"
 echo "every artifact built twice, from two folders, is byte for byte the same"

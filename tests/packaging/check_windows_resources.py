@@ -16,6 +16,7 @@ import xml.etree.ElementTree as ElementTree
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "LICENSE"), encoding="utf-8") as license:
     COPYRIGHT_HOLDER = re.search(r"Copyright \(c\) (.*)", license.read()).group(1)
+VERSION = os.environ.get("LUDORIA_VERSION", "")  # the build's, as its CTest entry passes it
 SUPPORTED_OS = {
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
     "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
@@ -173,13 +174,13 @@ class WindowsResources(unittest.TestCase):
         self.assertEqual(strings, {
             "CompanyName": "",
             "FileDescription": "Dice rolling program for RPGs.",
-            "FileVersion": "1.0.0.0",
+            "FileVersion": VERSION,
             "InternalName": "Ludoria.exe",
             "LegalCopyright": "Copyright (c) " + COPYRIGHT_HOLDER,  # the holder that LICENSE names
             "LegalTrademarks": "",
             "OriginalFilename": "",
             "ProductName": "Ludoria",
-            "ProductVersion": "1.0",
+            "ProductVersion": ".".join(VERSION.split(".")[:2]),
             "Comments": "",
         })
         translation = blocks["VarFileInfo"]["children"][0]
@@ -194,7 +195,7 @@ class WindowsResources(unittest.TestCase):
               "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
               "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
         identity = root.find("v1:assemblyIdentity", ns)
-        self.assertEqual(identity.get("version"), "1.0.0.0")
+        self.assertEqual(identity.get("version"), VERSION)
         if sys.argv[1] == "--exe":
             self.assertEqual(identity.get("processorArchitecture"), "x86", "the 32-bit program's")
         self.assertEqual({os_.get("Id") for os_ in root.iterfind(".//compat:supportedOS", ns)}, SUPPORTED_OS)

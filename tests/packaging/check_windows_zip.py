@@ -8,6 +8,7 @@ import unittest
 import zipfile
 
 ZIP = sys.argv.pop(1) if __name__ == "__main__" else ""
+VERSION = os.environ.get("LUDORIA_VERSION", "")  # the build's, as its CTest entry passes it
 
 
 class WindowsZip(unittest.TestCase):
@@ -17,7 +18,7 @@ class WindowsZip(unittest.TestCase):
         self.folder = os.path.splitext(os.path.basename(ZIP))[0] + "/"
 
     def test_everything_is_in_one_folder_named_after_the_program_and_version(self):
-        self.assertTrue(self.folder.startswith("Ludoria-1.0.0.0"), self.folder)
+        self.assertTrue(VERSION and self.folder.startswith(f"Ludoria-{VERSION}-"), self.folder)
         names = sorted(n for n in self.zip.namelist() if not n.endswith("/"))
         self.assertEqual(names, [self.folder + n for n in ("LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt",
                                                            "ludoria.exe")])
@@ -39,7 +40,7 @@ class WindowsZip(unittest.TestCase):
 
     def test_the_readme_says_what_the_zip_and_the_installer_give(self):
         readme = self.zip.read(self.folder + "README.txt").decode("ascii")
-        self.assertIn("Ludoria 1.0 ", readme)
+        self.assertIn(f"Ludoria {'.'.join(VERSION.split('.')[:2])} ", readme)
         self.assertIn("nothing needs installing", readme)
         self.assertIn(self.folder.rstrip("/") + ".msi", readme)
         self.assertIn("Start-menu shortcut", readme)

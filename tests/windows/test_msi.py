@@ -20,6 +20,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 BUILD = os.path.abspath(sys.argv.pop(1)) if __name__ == "__main__" else ""
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+VERSION = os.environ.get("LUDORIA_VERSION", "")  # the build's, as its CTest entry passes it
+# The same with its third part one higher: a later version.
+LATER = ".".join(str(int(part) + (i == 2)) for i, part in enumerate(VERSION.split("."))) if VERSION else ""
 UPGRADE_CODE = "6F0C1D0E-7A43-4C6B-9B3E-2D5A8E4F1C27"  # the one in CMakeLists.txt
 UNINSTALL_KEYS = [r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall",
                   r"HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall"]
@@ -71,9 +74,9 @@ class PackageCodes(unittest.TestCase):
         with tempfile.TemporaryDirectory() as scratch:
             other = os.path.join(scratch, "other.exe")  # any other 32-bit program of the build
             shutil.copy(os.path.join(BUILD, "bench", "windows_start", "raw_reference.exe"), other)
-            first = msi_codes(build_msi("1.0.0.0", os.path.join(scratch, "ludoria.msi")))
-            again = msi_codes(build_msi("1.0.0.0", os.path.join(scratch, "again.msi")))
-            another = msi_codes(build_msi("1.0.0.0", os.path.join(scratch, "other.msi"), other))
+            first = msi_codes(build_msi(VERSION, os.path.join(scratch, "ludoria.msi")))
+            again = msi_codes(build_msi(VERSION, os.path.join(scratch, "again.msi")))
+            another = msi_codes(build_msi(VERSION, os.path.join(scratch, "other.msi"), other))
         self.assertEqual(first, again, "the same program: the same codes")
         self.assertNotEqual(first[0], another[0], "another program: another package code")
         self.assertEqual(first[1], another[1], "the same version: the same product code")
@@ -133,21 +136,21 @@ class Installer(unittest.TestCase):
         self.assertEqual(len(self.shortcuts()), 1, "one Start-menu shortcut")
         entries = self.uninstall_entries()
         self.assertEqual(len(entries), 1, entries)
-        self.assertEqual(entries[0].get("DisplayVersion"), "1.0.0.0")
+        self.assertEqual(entries[0].get("DisplayVersion"), VERSION)
         self.assertEqual(entries[0].get("Publisher"), "The Ludoria developers")
         # Add or Remove Programs offers removal only, and knows where it is.
         self.assertEqual((entries[0].get("NoModify"), entries[0].get("NoRepair")), ("0x1", "0x1"))
         self.assertRegex(entries[0].get("InstallLocation", ""), r"(?i)Program Files.*\\Ludoria\\?$")
 
         # The same version rebuilt and installed again: still one entry.
-        self.msiexec("/i", self.build("1.0.0.0", os.path.join(self.prefix, "rebuilt.msi")))
+        self.msiexec("/i", self.build(VERSION, os.path.join(self.prefix, "rebuilt.msi")))
         self.assertEqual(len(self.uninstall_entries()), 1, "a reinstall adds no second entry")
 
         # A later version, built from the same source with only the version changed.
-        later = self.build("1.0.1.0", os.path.join(self.prefix, "later.msi"))
+        later = self.build(LATER, os.path.join(self.prefix, "later.msi"))
         self.msiexec("/i", later)
         entries = self.uninstall_entries()
-        self.assertEqual([e.get("DisplayVersion") for e in entries], ["1.0.1.0"], "the later one replaced it")
+        self.assertEqual([e.get("DisplayVersion") for e in entries], [LATER], "the later one replaced it")
         self.assertEqual(len(self.installed_files()), 3)
 
         self.msiexec("/x", later)
