@@ -2,8 +2,9 @@
 """Applies each one-line fault of tests/mutants.json to the sources, one at
 a time, rebuilds, runs the fastest suite that should catch it, restores the
 file, and prints a table. Run by hand before a large change lands; not part
-of CI. Needs the builds that the suites name (bash scripts/test.sh makes them
-all; the Windows suites use the build that tests/windows/run.sh tests).
+of CI. Each suite is a preset's build and a selection of its CTest entries,
+by label or name; it needs that build made (bash scripts/test.sh makes them
+all, or cmake --workflow --preset PRESET).
 
   /usr/bin/python3 tests/mutate.py [--only SUITE] [--list FILE]
 
@@ -19,57 +20,32 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# The Windows build that the tests run: the 32-bit one wherever this host can
-# run it, natively or emulated (tests/windows/i386/how.sh); under emulation,
-# inside the emulation's namespace, with the native x86-64 probe reading it.
-HOW = subprocess.run(["bash", os.path.join(ROOT, "tests", "windows", "i386", "how.sh")], check=True,
-                     capture_output=True, text=True, timeout=120).stdout.strip()
-WIN_BUILD = subprocess.run(["bash", os.path.join(ROOT, "tests", "windows", "tested-build.sh")], check=True,
-                           capture_output=True, text=True, timeout=120).stdout.strip()
-IN_32 = ["bash", "tests/windows/i386/run-emulated.sh"] if HOW == "emulated" else []
-WIN_E2E = (["build-win-x86_64", "--exe", f"{WIN_BUILD}/app/ludoria.exe"] if HOW == "emulated" else [WIN_BUILD])
+# The Windows build whose CTest runs the Windows suites (tests/windows/CMakeLists.txt):
+# the 32-bit one wherever this host can run it, natively or emulated.
+WIN = "windows-" + subprocess.run(["bash", os.path.join(ROOT, "tests", "windows", "tested-build.sh")], check=True,
+                                  capture_output=True, text=True, timeout=120).stdout.strip().split("-")[-1]
 
-# Each suite: what to rebuild, then what to run; all with deadlines.
+# Each suite: a preset of CMakePresets.json, the target to rebuild (None: all;
+# "": nothing), and which of that build's CTest entries to run.
 SUITES = {
-    "engine": [["cmake", "--build", "build", "--target", "engine_tests"],
-               ["build/engine/engine_tests"]],
-    "window": [["cmake", "--build", "build"],
-               ["ctest", "--test-dir", "build", "-L", "window", "--timeout", "300"]],
-    "e2e": [["cmake", "--build", "build"],
-            ["ctest", "--test-dir", "build", "-R", "^e2e$", "--timeout", "600"]],
-    "win-window": [["cmake", "--build", WIN_BUILD, "--target", "dice_form_test"],
-                   IN_32 + ["/usr/bin/python3", "-m", "tests.windows.wine", f"{WIN_BUILD}/wineprefix",
-                            f"{WIN_BUILD}/tests/in_process/dice_form_test.exe"]],
-    "win-density": [["cmake", "--build", WIN_BUILD, "--target", "density_test"],
-                    IN_32 + ["/usr/bin/python3", "-m", "tests.windows.wine", f"{WIN_BUILD}/wineprefix", "--densities",
-                             "96,120,144,192", f"{WIN_BUILD}/tests/in_process/density_test.exe"]],
-    "win-e2e": [["cmake", "--build", WIN_BUILD],
-                IN_32 + ["/usr/bin/python3", "-m", "tests.windows.test_windows_e2e"] + WIN_E2E],
-    "win-msi": [["cmake", "--build", "build-win-i686", "--target", "msi"],
-                ["/usr/bin/python3", "-m", "tests.windows.test_msi", "build-win-i686", "PackageCodes"]],
-    "win-hardening": [["cmake", "--build", "build-win-i686", "--target", "ludoria"],
-                      ["/usr/bin/python3", "tests/packaging/check_windows_hardening.py", "i686-w64-mingw32-objdump",
-                       "build-win-i686/app/ludoria.exe"]],
-    "i386-probe": [["true"], ["bash", "tests/windows/i386/check-probe.sh"]],
-    "packaging": [["cmake", "--build", "build"],
-                  ["ctest", "--test-dir", "build", "-L", "packaging", "--timeout", "600"]],
-    "web-window": [["cmake", "--build", "build-wasm", "--target", "dice_form_test"],
-                   ["ctest", "--test-dir", "build-wasm", "-R", "^dice_form_test$", "--timeout", "300"]],
-    "web-e2e": [["cmake", "--build", "build-wasm"],
-                ["ctest", "--test-dir", "build-wasm", "-R", "^web_e2e$", "--timeout", "900"]],
-    "web-touch": [["cmake", "--build", "build-wasm"],
-                  ["/usr/bin/python3", "-m", "tests.web.test_web_touch", "build-wasm/web"]],
-    "web-webkit": [["cmake", "--build", "build-wasm"],
-                   ["bash", "tests/web/own-session.sh", "/usr/bin/python3", "-m", "tests.web.test_web_engines", "webkit",
-                    "build-wasm/web"]],
-    "web-firefox": [["cmake", "--build", "build-wasm"],
-                    ["/usr/bin/python3", "-m", "tests.web.test_web_engines", "firefox", "build-wasm/web"]],
-    "web-zip": [["cmake", "--build", "build-wasm"],
-                ["bash", "-c", "cd build-wasm && rm -f Ludoria-*-web.zip && cpack -G ZIP"],
-                ["bash", "-c", "/usr/bin/python3 tests/packaging/check_web_zip.py build-wasm/Ludoria-*-web.zip build-wasm/web"]],
-    "scripts": [["true"], ["ctest", "--test-dir", "build", "-L", "scripts", "--timeout", "300"]],
-    "fairness": [["cmake", "--build", "build", "--target", "fairness"],
-                 ["ctest", "--test-dir", "build", "-R", "^fairness_walk$", "--timeout", "600"]],
+    "engine": ("linux", "engine_tests", ["-L", "^unit$"]),
+    "window": ("linux", None, ["-L", "^window$"]),
+    "e2e": ("linux", None, ["-L", "^e2e$"]),
+    "packaging": ("linux", None, ["-L", "^packaging$"]),
+    "scripts": ("linux", "", ["-L", "^scripts$"]),
+    "fairness": ("linux", "fairness", ["-R", "^fairness_walk$"]),
+    "win-window": (WIN, "dice_form_test", ["-R", "^windows_window$"]),
+    "win-density": (WIN, "density_test", ["-L", "^density$"]),
+    "win-e2e": (WIN, None, ["-R", "^windows_e2e$"]),
+    "win-msi": ("windows-i686", None, ["-L", "^msi$"]),
+    "win-hardening": ("windows-i686", "ludoria", ["-R", "^windows_hardening$"]),
+    "i386-probe": ("windows-i686", "", ["-R", "^i386_probe$"]),
+    "web-window": ("web", "dice_form_test", ["-R", "^dice_form_test$"]),
+    "web-e2e": ("web", None, ["-R", "^web_e2e$"]),
+    "web-touch": ("web", None, ["-L", "^touch$"]),
+    "web-webkit": ("web", None, ["-L", "^webkit$"]),
+    "web-firefox": ("web", None, ["-L", "^firefox$"]),
+    "web-zip": ("web", None, ["-L", "^zip$"]),
 }
 DEADLINE = 1800
 # Emscripten's tools need Debian's acorn, which a Node from elsewhere does not find by itself.
@@ -79,14 +55,17 @@ os.environ["NODE_PATH"] = "/usr/share/nodejs" + (":" + os.environ["NODE_PATH"] i
 def verdict(suite):
     """"caught" when the suite builds with the fault in place and then fails,
     "survived" when it passes, "does not build" when no test could run."""
-    build, *tests = SUITES[suite]
-    try:
-        built = subprocess.run(build, cwd=ROOT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               timeout=DEADLINE).returncode == 0
-    except subprocess.TimeoutExpired:
-        built = False
-    if not built:
-        return "does not build"
+    preset, target, selection = SUITES[suite]
+    build = ["cmake", "--build", "--preset", preset] + (["--target", target] if target else [])
+    tests = [["ctest", "--preset", preset] + selection]
+    if target != "":
+        try:
+            built = subprocess.run(build, cwd=ROOT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   timeout=DEADLINE).returncode == 0
+        except subprocess.TimeoutExpired:
+            built = False
+        if not built:
+            return "does not build"
     for command in tests:
         try:
             run = subprocess.run(command, cwd=ROOT, stdout=subprocess.DEVNULL,
@@ -138,8 +117,8 @@ def main():
         if mutant.get("equivalent"):
             print(f"  equivalent: {mutant['why']}: {mutant['equivalent']}")
     # Rebuild from the restored sources so no build is left holding a fault.
-    for suite in sorted({m["suite"] for m in mutants}):
-        subprocess.run(SUITES[suite][0], cwd=ROOT, stdout=subprocess.DEVNULL, timeout=DEADLINE)
+    for preset in sorted({SUITES[m["suite"]][0] for m in mutants}):
+        subprocess.run(["cmake", "--build", "--preset", preset], cwd=ROOT, stdout=subprocess.DEVNULL, timeout=DEADLINE)
     sys.exit(1 if survivors or unbuilt else 0)
 
 
