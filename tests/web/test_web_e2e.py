@@ -678,12 +678,13 @@ class InstallableTests(PageTest):
             self.assertTrue(url.startswith(URL), url)
 
 
-# Every behaviour at device scale 2 as well: each class above that runs at 1
-# gets a twin at 2.
-for _name, _class in list(globals().items()):
-    if (isinstance(_class, type) and issubclass(_class, PageTest) and _class.scale == 1
-            and not _name.endswith("Scale1") and _class is not PageTest):
-        globals()[_name + "AtScale2"] = type(_name + "AtScale2", (_class,), {"scale": 2})
+# At device scale 2 as well, what a scale can change: where a click on the
+# menus and the labels lands, the targets' drawn sizes (besides the layout
+# and the scenarios, above). What no scale can change (the keys, the
+# readers' names, the computed colours, the audit, the manifest, the offline
+# cache, the start) runs once.
+for _class in (MenuTests, TargetSizeTests, FieldTests):
+    globals()[_class.__name__ + "AtScale2"] = type(_class.__name__ + "AtScale2", (_class,), {"scale": 2})
 
 
 if __name__ == "__main__":
