@@ -67,6 +67,8 @@ SUITES = {
     "web-zip": [["cmake", "--build", "build-wasm"],
                 ["bash", "-c", "cd build-wasm && rm -f Ludoria-*-web.zip && cpack -G ZIP"],
                 ["bash", "-c", "/usr/bin/python3 tests/packaging/check_web_zip.py build-wasm/Ludoria-*-web.zip build-wasm/web"]],
+    "checks": [["cmake", "--build", "build"],
+               ["ctest", "--test-dir", "build", "-L", "checks", "--no-tests=error", "--timeout", "120"]],
     "fairness": [["cmake", "--build", "build", "--target", "fairness"],
                  ["ctest", "--test-dir", "build", "-R", "^fairness_walk$", "--timeout", "600"]],
 }
