@@ -46,7 +46,7 @@ SUITES = {
     "win-e2e": [["cmake", "--build", WIN_BUILD],
                 IN_32 + ["/usr/bin/python3", "-m", "tests.windows.test_windows_e2e"] + WIN_E2E],
     "win-msi": [["cmake", "--build", "build-win-i686", "--target", "msi"],
-                ["/usr/bin/python3", "-m", "tests.windows.test_msi", "build-win-i686", "PackageCodes"]],
+                ["/usr/bin/python3", "-m", "tests.windows.test_msi", "build-win-i686", "PackageCodes", "Dates"]],
     "win-hardening": [["cmake", "--build", "build-win-i686", "--target", "ludoria"],
                       ["/usr/bin/python3", "tests/packaging/check_windows_hardening.py", "i686-w64-mingw32-objdump",
                        "build-win-i686/app/ludoria.exe"]],
