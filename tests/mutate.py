@@ -33,6 +33,7 @@ SUITES = {
     "e2e": ("linux", None, ["-L", "^e2e$"]),
     "packaging": ("linux", None, ["-L", "^packaging$"]),
     "scripts": ("linux", "", ["-L", "^scripts$"]),
+    "checks": ("linux", "", ["-L", "^checks$"]),
     "fairness": ("linux", "fairness", ["-R", "^fairness_walk$"]),
     "win-window": (WIN, "dice_form_test", ["-R", "^windows_window$"]),
     "win-density": (WIN, "density_test", ["-L", "^density$"]),

@@ -44,6 +44,7 @@ class NoPathEdits(unittest.TestCase):
             ("import sys\nsys.path = ['x']\n", [2]),
             ("from sys import path\npath.insert(0, 'x')\n", [1]),
             ("import site\nsite.addsitedir('x')\n", [2]),
+            ("from site import addsitedir\naddsitedir('x')\n", [1]),
             ("import sys\nprint(sys.argv, sys.platform)\n", []),
             ("import os\nos.path.join('a', 'b')\n", []),
             ("from scripts import web_server\n", []),

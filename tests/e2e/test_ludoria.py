@@ -167,6 +167,18 @@ class EndToEnd(unittest.TestCase):
         self.assertIn("XDG_RUNTIME_DIR is invalid", written)
         self.assertNotIn("cannot open a window", written)
 
+    def test_a_stopped_program_leaves_none_of_libfaketimes_files(self):
+        # libfaketime keeps files in /dev/shm named by the process's id and
+        # removes them only at a normal exit, which the stop's signal skips.
+        app = Ludoria(EXECUTABLE, self.display, clock=CLOCK)
+        kept = f"/dev/shm/*faketime*_{app.process.pid}"
+        try:
+            self.assertTrue(glob.glob(kept), "libfaketime's files while the program runs")
+        finally:
+            app.stop()
+        self.assertEqual(glob.glob(kept), [], "nothing of them once it is stopped")
+
+
 add_scenarios(EndToEnd, "linux")
 
 

@@ -51,6 +51,14 @@ TEST(CharacterLimit, Utf8AndUtf16ConvertEveryLengthOfCharacterBothWays) {
       {"\xC3\xA9", u"\u00E9"},
       {"\xE2\x82\xAC", u"\u20AC"},
       {"\xF0\x9F\x98\x80", std::u16string{char16_t{0xD83D}, char16_t{0xDE00}}},
+      // Each length's first and last code point.
+      {"\x7F", u"\u007F"},
+      {"\xC2\x80", u"\u0080"},
+      {"\xDF\xBF", u"\u07FF"},
+      {"\xE0\xA0\x80", u"\u0800"},
+      {"\xEF\xBF\xBF", u"\uFFFF"},
+      {"\xF0\x90\x80\x80", u"\U00010000"},
+      {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
       {"-1\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80x", u"-1\u00E9\u20AC" + kGrin + u"x"},
   };
   for (const auto& c : cases) {

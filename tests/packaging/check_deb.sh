@@ -34,16 +34,8 @@ dpkg-deb -x "$deb" "$out/root"
 binary_info=$(file -b "$out/root/usr/bin/ludoria")
 [[ $binary_info == *", stripped" ]] || fail "the binary is not stripped: $binary_info"
 grep -qx "License: MIT" "$out/root/usr/share/doc/ludoria/copyright" || fail "copyright names no MIT license"
-# Hardened as Debian builds its own. Debian 12's C start files carry no
-# control-flow-protection note, so no program built on it can: not asked.
-# FORTIFY works only where the compiler optimises, which a Debug build does
-# not: there its checked functions cannot be asked for, and this says so.
-not_asked=(--nocfprotection)
-if [ "$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")" = Debug ]; then
-  echo "a Debug build is not optimised: FORTIFY's checked functions are not asked for"
-  not_asked+=(--nofortify)
-fi
-hardening-check "${not_asked[@]}" "$out/root/usr/bin/ludoria" || fail "the program is not hardened"
+# Hardened as Debian builds its own, as far as the build's type can be.
+bash "$(dirname "$0")/check_hardened.sh" "$build" "$out/root/usr/bin/ludoria" || fail "the program is not hardened"
 # Debian's own checks: no error and no warning.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2> >(grep -v 'root privileges' >&2) ||
   fail "lintian finds errors or warnings"

@@ -4,7 +4,10 @@ a check that passes whatever it is given guards nothing.
 - check_windows_hardening.py on PE images that lack each bit in turn;
 - compare_artifacts.sh on two builds that differ by one byte, or lack a file;
 - check_code_hardening.py on programs built without landing pads, or
-  without stack-clash protection, and skipping where it cannot judge.
+  without stack-clash protection, and skipping where it cannot judge;
+- check_hardened.sh, the package check's hardening, on a program built
+  without FORTIFY as each build type optimises, its type read from the
+  build's cache.
 Usage: release_checks_can_fail.py (from anywhere; needs python3, bash, g++)"""
 
 import os
@@ -19,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 HARDENING = os.path.join(HERE, "check_windows_hardening.py")
 COMPARE = os.path.join(HERE, "compare_artifacts.sh")
 CODE_HARDENING = os.path.join(HERE, "check_code_hardening.py")
+HARDENED = os.path.join(HERE, "check_hardened.sh")
 DYNAMIC_BASE, NX_COMPAT, NO_SEH, HIGH_ENTROPY_VA = 0x40, 0x100, 0x400, 0x20
 I386, AMD64 = 0x14C, 0x8664
 
@@ -109,6 +113,34 @@ class ReleaseChecksCanFail(unittest.TestCase):
                                check=True, timeout=120, cwd=self.scratch)  # named relative, as the build's own sources
                 checked = run([sys.executable, CODE_HARDENING, program])
                 self.assertEqual(checked.returncode, status, checked.stdout + checked.stderr)
+
+    def test_the_package_check_asks_fortify_of_every_build_type_that_optimises(self):
+        # One call FORTIFY checks: a read into a buffer of known size, of a
+        # length known only at run time.
+        with open(os.path.join(self.scratch, "reads.cpp"), "w", encoding="utf-8") as f:
+            f.write("#include <cstdlib>\n#include <unistd.h>\n"
+                    "int main(int argc, char** argv) {\n  char buffer[64];\n"
+                    "  return read(0, buffer, argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 0) < 0;\n}\n")
+        hardened = ["-fstack-protector-strong", "-fstack-clash-protection", "-Wl,-z,relro", "-Wl,-z,now"]
+        # Each type's optimisation, without FORTIFY: refused wherever it could
+        # be there; in Debug, which cannot have it, passed, saying why.
+        for build_type, flags, status in (("Debug", ["-O0", "-g"], 0),
+                                          ("Release", ["-O3"], 1),
+                                          ("RelWithDebInfo", ["-O2", "-g"], 1),
+                                          ("MinSizeRel", ["-Os"], 1),
+                                          ("Release", ["-O3", "-D_FORTIFY_SOURCE=3"], 0)):
+            with self.subTest(build_type=build_type, flags=flags):
+                build = os.path.join(self.scratch, build_type + "".join(flags))
+                os.makedirs(build)
+                with open(os.path.join(build, "CMakeCache.txt"), "w", encoding="utf-8") as f:
+                    f.write(f"CMAKE_BUILD_TYPE:STRING={build_type}\n")
+                program = os.path.join(build, "reads")
+                subprocess.run(["g++", *flags, *hardened, "reads.cpp", "-o", program],
+                               check=True, timeout=120, cwd=self.scratch)
+                checked = run(["bash", HARDENED, build, program])
+                self.assertEqual(checked.returncode, status, checked.stdout + checked.stderr)
+                self.assertEqual("FORTIFY's checked functions are not asked for" in checked.stdout,
+                                 build_type == "Debug", checked.stdout)
 
 
 if __name__ == "__main__":

@@ -6,10 +6,12 @@ Usage: test_msi.py BUILD_DIR (the Windows build that made the installer)"""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from tests.e2e.harness import faketime_library
@@ -80,6 +82,29 @@ class PackageCodes(unittest.TestCase):
         self.assertEqual(first, again, "the same program: the same codes")
         self.assertNotEqual(first[0], another[0], "another program: another package code")
         self.assertEqual(first[1], another[1], "the same version: the same product code")
+
+
+class Dates(unittest.TestCase):
+    """The installer is dated SOURCE_DATE_EPOCH whenever it is built, so that
+    two builds of one commit make the same bytes: its clock frozen by the
+    libfaketime the build found."""
+
+    def test_the_builds_own_installer_is_dated_at_source_date_epoch(self):
+        # The build's own rule, as ninja runs it, writing elsewhere; at a date
+        # long past, which no running clock can give.
+        rule = subprocess.run(["ninja", "-C", BUILD, "-t", "commands", "msi"], capture_output=True, text=True,
+                              check=True, timeout=120).stdout.splitlines()[-1]
+        epoch = 1500000000
+        with tempfile.TemporaryDirectory() as scratch:
+            msi = os.path.join(scratch, "dated.msi")
+            made = subprocess.run(re.sub(r"-D Msi=\S+", f"-D Msi={msi}", rule), shell=True, timeout=300,
+                                  capture_output=True, text=True, env=dict(os.environ, SOURCE_DATE_EPOCH=str(epoch)))
+            self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
+            summary = subprocess.run(["msiinfo", "suminfo", msi], capture_output=True, text=True, check=True,
+                                     timeout=60, env=dict(os.environ, TZ="UTC")).stdout
+        dated = time.strftime("%a %b %e %H:%M:%S %Y", time.gmtime(epoch))
+        for field in ("Created", "Last saved"):
+            self.assertIn(f"{field}: {dated}\n", summary)
 
 
 class Installer(unittest.TestCase):

@@ -10,6 +10,7 @@ inferred from its first roll."""
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import unittest
@@ -17,6 +18,7 @@ import unittest
 from tests.e2e.expected_layout import CONTROLS, REFUSAL, REFUSAL_CAPTION, TITLE, WINDOW_BOUNDS, scaled
 from tests.e2e.harness import Xvfb, wait_until
 from tests.e2e.scenarios import SCENARIOS, Roll, add_scenarios, await_roll
+from tests.e2e.waiting import Gone
 from tests.windows.driver import CAPTION, Ludoria
 from tests.windows.wine import Wine, arch_of, emulated
 
@@ -124,6 +126,18 @@ class WindowsEndToEnd(UnderWine):
         self.assertIsNotNone(names)
         by_id = {c["id"]: (c["name"], c["description"]) for c in names["controls"]}
         self.assertEqual(by_id[app.control("total")["id"]], ("1", "Total"))
+
+    def test_a_wait_on_a_program_that_has_died_ends_at_once_with_its_status(self):
+        # Once the program is gone no wait can pass: each ends at once and
+        # says so, with the status, rather than at its deadline (a minute here).
+        app = self.start()
+        app.process.send_signal(signal.SIGKILL)
+        # Its death seen without reaping it, so the driver is the first to ask.
+        wait_until(lambda: os.waitid(os.P_PID, app.process.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT),
+                   "the program's end")
+        with self.assertRaises(Gone) as gone:
+            wait_until(lambda: app.read()["active"], "the main window active")
+        self.assertIn(f"with status {-signal.SIGKILL}", str(gone.exception))
 
     def test_start_up_show_state(self):
         # The task-bar button shows the program minimized exactly when it started so.
