@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "application.h"
@@ -173,16 +174,12 @@ void ApplicationTest::startUpFailureIsShownThenReturnsZero() {
   QVERIFY(application.MainForm() == nullptr);
 }
 
-// An environment variable set (or, with nullopt, removed) while it lives.
+// An environment variable set while it lives, then put back as it was.
 class EnvironmentVariable {
  public:
-  EnvironmentVariable(const char* name, std::optional<std::string> value) : name_(name) {
+  EnvironmentVariable(const char* name, const QString& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
+    setenv(name, qPrintable(value), 1);
   }
   ~EnvironmentVariable() {
     if (old_) {
@@ -237,16 +234,19 @@ class StderrCapture {
   std::string text_;
 };
 
-// A Wayland session that is not there, then a platform that opens: Qt's
-// Wayland plugin (which the package recommends) fails, libwayland writes its
-// own line straight to stderr, and the start goes on. That line is held while
-// the toolkit starts; once it is up, the line must still reach stderr.
+// A Wayland display that cannot be reached, then a platform that opens:
+// Qt's Wayland plugin (which the package recommends) fails, libwayland writes
+// its own line straight to stderr (here of a socket path too long, so that
+// the runtime folder can be the test's own), and the start goes on. That line
+// is held while the toolkit starts; once it is up, it must still reach stderr.
 void ApplicationTest::whatTheLibrariesWroteWhileAStartSucceededIsShown() {
   const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
   QVERIFY2(QFileInfo::exists(plugin), qPrintable(plugin + ", Qt's Wayland plugin, which the test packages install"));
+  QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  const EnvironmentVariable runtime_dir("XDG_RUNTIME_DIR", runtime.path());
+  const EnvironmentVariable wayland("WAYLAND_DISPLAY", QString(120, QLatin1Char('w')));
   const EnvironmentVariable platforms("QT_QPA_PLATFORM", "wayland;offscreen");
-  const EnvironmentVariable wayland("WAYLAND_DISPLAY", "wayland-ludoria-test");
-  const EnvironmentVariable runtime_dir("XDG_RUNTIME_DIR", std::nullopt);
   StderrCapture captured;
   QString platform;
   {
@@ -256,7 +256,7 @@ void ApplicationTest::whatTheLibrariesWroteWhileAStartSucceededIsShown() {
   }
   const std::string written = captured.Release();
   QCOMPARE(platform, QString("offscreen"));  // the start succeeded, after Wayland failed
-  QVERIFY2(written.find("XDG_RUNTIME_DIR is invalid") != std::string::npos, written.c_str());
+  QVERIFY2(written.find("plus null terminator exceeds") != std::string::npos, written.c_str());
   QVERIFY2(written.find("cannot open a window") == std::string::npos, written.c_str());
 }
 
