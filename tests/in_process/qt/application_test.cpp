@@ -1,5 +1,6 @@
 // The application object and start-up: boxes, the application-wide handler,
-// show states. Each test starts its own application, as the program does.
+// show states, what the libraries write while the toolkit starts. Each test
+// starts its own application, as the program does.
 #include <sys/mman.h>
 #include <unistd.h>
 
