@@ -37,12 +37,16 @@ def find_x_window(x, title):
 
 
 class Xvfb:
-    """An X server on a free display, found by -displayfd rather than guessed."""
+    """An X server on a free display, found by -displayfd rather than guessed.
+    Without key repeat (-r): the server repeats a key that it sees held for
+    its repeat delay (660 ms), and a server kept from running between a
+    press and its release (a busy machine) sees it held, so that a key typed
+    once could arrive twice."""
 
     def __init__(self, size="1024x768x24"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp", "-r",
              "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -59,6 +63,14 @@ class Xvfb:
                     raise RuntimeError("Xvfb did not report its display")
                 number += chunk
         self.name = ":" + number.decode().strip()
+        x = xdisplay.Display(self.name)
+        try:
+            repeats = x.get_keyboard_control().global_auto_repeat != X.AutoRepeatModeOff
+        finally:
+            x.close()
+        if repeats:
+            self.stop()
+            raise RuntimeError(f"Xvfb on {self.name} repeats held keys despite -r")
 
     def stop(self):
         self.process.terminate()

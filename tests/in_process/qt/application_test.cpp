@@ -1,11 +1,22 @@
 // The application object and start-up: boxes, the application-wide handler,
-// show states. Each test starts its own application, as the program does.
+// show states, what the libraries write while the toolkit starts. Each test
+// starts its own application, as the program does.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "application.h"
@@ -33,6 +44,7 @@ class ApplicationTest : public QObject {
   void startUpHonoursTheShowState();
   void startUpFailureIsShownThenReturnsZero_data();
   void startUpFailureIsShownThenReturnsZero();
+  void whatTheLibrariesWroteWhileAStartSucceededIsShown();
 };
 
 void ApplicationTest::exceptionBoxHasTheStopIconAndTheTitle() {
@@ -161,6 +173,92 @@ void ApplicationTest::startUpFailureIsShownThenReturnsZero() {
   QCOMPARE(boxes.Seen()[0].caption, QString("Ludoria"));
   QCOMPARE(boxes.Seen()[0].icon, QMessageBox::Critical);
   QVERIFY(application.MainForm() == nullptr);
+}
+
+// An environment variable set while it lives, then put back as it was.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const QString& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, qPrintable(value), 1);
+  }
+  ~EnvironmentVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvironmentVariable(const EnvironmentVariable&) = delete;
+  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The process's stderr, file descriptor 2 itself (where the libraries below
+// Qt write), into a memory file while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    captured_ = memfd_create("application-test-stderr", MFD_CLOEXEC);
+    saved_ = dup(STDERR_FILENO);
+    if (captured_ < 0 || saved_ < 0 || dup2(captured_, STDERR_FILENO) < 0) qFatal("stderr cannot be captured");
+  }
+  ~StderrCapture() { Release(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Puts stderr back; what was written to it meanwhile.
+  std::string Release() {
+    if (saved_ < 0) return text_;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+      const ssize_t got = pread(captured_, buffer, sizeof buffer, at);
+      if (got <= 0) break;
+      text_.append(buffer, static_cast<std::size_t>(got));
+      at += got;
+    }
+    close(captured_);
+    return text_;
+  }
+
+ private:
+  int captured_ = -1;
+  int saved_ = -1;
+  std::string text_;
+};
+
+// A Wayland display that cannot be reached, then a platform that opens:
+// Qt's Wayland plugin (which the package recommends) fails, libwayland writes
+// its own line straight to stderr (here of a socket path too long, so that
+// the runtime folder can be the test's own), and the start goes on. That line
+// is held while the toolkit starts; once it is up, it must still reach stderr.
+void ApplicationTest::whatTheLibrariesWroteWhileAStartSucceededIsShown() {
+  const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
+  QVERIFY2(QFileInfo::exists(plugin), qPrintable(plugin + ", Qt's Wayland plugin, which the test packages install"));
+  QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  const EnvironmentVariable runtime_dir("XDG_RUNTIME_DIR", runtime.path());
+  const EnvironmentVariable wayland("WAYLAND_DISPLAY", QString(120, QLatin1Char('w')));
+  const EnvironmentVariable platforms("QT_QPA_PLATFORM", "wayland;offscreen");
+  StderrCapture captured;
+  QString platform;
+  {
+    TApplication application;
+    application.Initialize();
+    platform = QGuiApplication::platformName();
+  }
+  const std::string written = captured.Release();
+  QCOMPARE(platform, QString("offscreen"));  // the start succeeded, after Wayland failed
+  QVERIFY2(written.find("plus null terminator exceeds") != std::string::npos, written.c_str());
+  QVERIFY2(written.find("cannot open a window") == std::string::npos, written.c_str());
 }
 
 int main(int argc, char** argv) {

@@ -28,6 +28,8 @@ class DiceWindowTest : public QObject {
   void tabSkipsTheHiddenBonusField();
   void fieldsHoldAtMostThreeCharacters_data();
   void fieldsHoldAtMostThreeCharacters();
+  void aCharacterTypedInsideAFullFieldIsRefused_data();
+  void aCharacterTypedInsideAFullFieldIsRefused();
   void enterDoesNotRoll();
   void ctrlRReseedsAndChangesNothingOnScreen();
   void menusCarryTheirMnemonicsAndShortcut();
@@ -146,6 +148,31 @@ void DiceWindowTest::fieldsHoldAtMostThreeCharacters() {
   QCOMPARE(edit->text(), grin + grin + grin);
   Type(edit, "7");  // full: a fourth character is refused
   QCOMPARE(edit->text(), grin + grin + grin);
+}
+
+void DiceWindowTest::aCharacterTypedInsideAFullFieldIsRefused_data() { fieldsHoldAtMostThreeCharacters_data(); }
+
+// Each edit is fitted against the text just before it: here a field filled
+// without a cut, so that only the last edit, not an older text, says what a
+// key inserted.
+void DiceWindowTest::aCharacterTypedInsideAFullFieldIsRefused() {
+  QFETCH(QString, field);
+  auto form = ShowMainWindow();
+  const NativeForm n(*form);
+  QTest::mouseClick(n.chkBonus, Qt::LeftButton);
+  auto* edit = n.window->findChild<QLineEdit*>(field);
+  QVERIFY(edit);
+  edit->setFocus();
+
+  Type(edit, "123");
+  QTest::keyClick(edit, Qt::Key_Home);
+  QTest::keyClick(edit, Qt::Key_Right);
+  Type(edit, "9");
+  QCOMPARE(edit->text(), QString("123"));
+  QCOMPARE(edit->cursorPosition(), 1);  // the refused key leaves the caret where it was
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  Type(edit, "4");
+  QCOMPARE(edit->text(), QString("423"));
 }
 
 void DiceWindowTest::enterDoesNotRoll() {
