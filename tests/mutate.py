@@ -55,15 +55,22 @@ SUITES = {
                   ["ctest", "--test-dir", "build", "-L", "packaging", "--timeout", "600"]],
     "web-window": [["cmake", "--build", "build-wasm", "--target", "dice_form_test"],
                    ["ctest", "--test-dir", "build-wasm", "-R", "^dice_form_test$", "--timeout", "300"]],
+    # The page's suites, by their CTest entries (tests/web/CMakeLists.txt):
+    # web-e2e every one of them (label e2e; what the one web_e2e entry ran
+    # before each suite had its own), the others one entry each, web-chromium
+    # the headless suite alone. Their deadlines are the entries' own.
     "web-e2e": [["cmake", "--build", "build-wasm"],
-                ["ctest", "--test-dir", "build-wasm", "-R", "^web_e2e$", "--timeout", "900"]],
+                ["ctest", "--test-dir", "build-wasm", "-L", "^e2e$", "--no-tests=error"]],
+    "web-chromium": [["cmake", "--build", "build-wasm"],
+                     ["ctest", "--test-dir", "build-wasm", "-R", "^web_e2e$", "--no-tests=error"]],
     "web-touch": [["cmake", "--build", "build-wasm"],
-                  ["/usr/bin/python3", "-m", "tests.web.test_web_touch", "build-wasm/web"]],
+                  ["ctest", "--test-dir", "build-wasm", "-R", "^web_touch$", "--no-tests=error"]],
     "web-webkit": [["cmake", "--build", "build-wasm"],
-                   ["bash", "tests/web/own-session.sh", "/usr/bin/python3", "-m", "tests.web.test_web_engines", "webkit",
-                    "build-wasm/web"]],
+                   ["ctest", "--test-dir", "build-wasm", "-R", "^web_webkit$", "--no-tests=error"]],
     "web-firefox": [["cmake", "--build", "build-wasm"],
-                    ["/usr/bin/python3", "-m", "tests.web.test_web_engines", "firefox", "build-wasm/web"]],
+                    ["ctest", "--test-dir", "build-wasm", "-R", "^web_firefox$", "--no-tests=error"]],
+    "web-readers": [["cmake", "--build", "build-wasm"],
+                    ["ctest", "--test-dir", "build-wasm", "-R", "^web_readers$", "--no-tests=error"]],
     "web-zip": [["cmake", "--build", "build-wasm"],
                 ["bash", "-c", "cd build-wasm && rm -f Ludoria-*-web.zip && cpack -G ZIP"],
                 ["bash", "-c", "/usr/bin/python3 tests/packaging/check_web_zip.py build-wasm/Ludoria-*-web.zip build-wasm/web"]],
