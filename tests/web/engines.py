@@ -128,8 +128,10 @@ class Engine:
 
 
 def _webkit_console(line):
-    """WebKit's console lines: "[URL:LINE:COLUMN: ]CONSOLE SOURCE LEVEL text"."""
-    return re.search(r"(^|: )CONSOLE [A-Z]+ [A-Z]+ ", line) is not None
+    """WebKit's console lines: "[URL:LINE:COLUMN: ]CONSOLE [SOURCE ]LEVEL
+    text", where the page's own console calls name no source ("CONSOLE ERROR
+    text") and the engine's messages do ("CONSOLE SECURITY ERROR text")."""
+    return re.search(r"(^|: )CONSOLE ([A-Z-]+ )?(LOG|DEBUG|INFO|WARN|ERROR) ", line) is not None
 
 
 class WebKit(Engine):
