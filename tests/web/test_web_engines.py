@@ -18,9 +18,8 @@ import unittest
 from scripts import web_server
 from tests.e2e.scenarios import Seeds, add_scenarios
 from tests.e2e.waiting import wait_until
-from tests.web import test_web_e2e
+from tests.web import engines, test_web_e2e
 from tests.web.driver import PageDriver
-from tests.web import engines
 from tests.web.engines import ENGINES
 from tests.web.suite import ChecksEachPage, run_on_site
 
@@ -95,8 +94,9 @@ class Policy(EngineTest):
 
 class Console(EngineTest):
     """What the engine itself says of the page as it loads: a policy it
-    cannot parse, say. Shown to be seen by a copy of the page whose policy
-    has a directive no engine knows."""
+    cannot parse, say. Shown to be seen by copies of the page: one whose
+    policy has a directive no engine knows, one whose own script writes to
+    the console and throws, beside a script the policy refuses."""
 
     def visit(self, server, url, expecting=()):
         """The console of one visit: until the page has run and its worker
@@ -124,13 +124,17 @@ class Console(EngineTest):
         """A server of a copy of the site whose index.html is change(index.html):
         (server, url, folder); the caller stops the server, removes the folder."""
         copy = tempfile.mkdtemp(prefix="ludoria-site-")
-        shutil.copytree(SITE, copy, dirs_exist_ok=True)
-        index = os.path.join(copy, "index.html")
-        with open(index, encoding="utf-8") as f:
-            page = f.read()
-        with open(index, "w", encoding="utf-8") as f:
-            f.write(change(page, copy))
-        return (*web_server.start(copy, reports=True), copy)
+        try:
+            shutil.copytree(SITE, copy, dirs_exist_ok=True)
+            index = os.path.join(copy, "index.html")
+            with open(index, encoding="utf-8") as f:
+                page = f.read()
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(change(page, copy))
+            return (*web_server.start(copy, reports=True), copy)
+        except BaseException:
+            shutil.rmtree(copy, ignore_errors=True)
+            raise
 
     def test_the_page_loads_with_no_console_message_and_each_file_once(self):
         start = len(SERVER.requested)
