@@ -42,10 +42,14 @@ SUITES = {
     "win-hardening": ("windows-i686", "ludoria", ["-R", "^windows_hardening$"]),
     "i386-probe": ("windows-i686", "", ["-R", "^i386_probe$"]),
     "web-window": ("web", "dice_form_test", ["-R", "^dice_form_test$"]),
-    "web-e2e": ("web", None, ["-R", "^web_e2e$"]),
-    "web-touch": ("web", None, ["-L", "^touch$"]),
-    "web-webkit": ("web", None, ["-L", "^webkit$"]),
-    "web-firefox": ("web", None, ["-L", "^firefox$"]),
+    # The page's suites: web-e2e every one of them (label e2e, what the one
+    # entry ran before each suite had its own), the others one entry each.
+    "web-e2e": ("web", None, ["-L", "^e2e$"]),
+    "web-chromium": ("web", None, ["-R", "^web_e2e$"]),
+    "web-touch": ("web", None, ["-R", "^web_touch$"]),
+    "web-webkit": ("web", None, ["-R", "^web_webkit$"]),
+    "web-firefox": ("web", None, ["-R", "^web_firefox$"]),
+    "web-readers": ("web", None, ["-R", "^web_readers$"]),
     "web-zip": ("web", None, ["-L", "^zip$"]),
 }
 DEADLINE = 1800

@@ -21,7 +21,7 @@ class Orca:
         env = dict(os.environ, DISPLAY=display.name, HOME=self.home.name,
                    XDG_CONFIG_HOME=os.path.join(self.home.name, "config"),
                    XDG_DATA_HOME=os.path.join(self.home.name, "data"))
-        self.process = subprocess.Popen(["/usr/bin/python3", WRAPPER, "--replace", "--debug-file", self.log],
+        self.process = subprocess.Popen(["/usr/bin/python3", WRAPPER, "--debug-file", self.log],
                                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def spoken(self):

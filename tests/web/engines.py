@@ -128,8 +128,10 @@ class Engine:
 
 
 def _webkit_console(line):
-    """WebKit's console lines: "[URL:LINE:COLUMN: ]CONSOLE SOURCE LEVEL text"."""
-    return re.search(r"(^|: )CONSOLE [A-Z]+ [A-Z]+ ", line) is not None
+    """WebKit's console lines: "[URL:LINE:COLUMN: ]CONSOLE [SOURCE ]LEVEL
+    text", where the page's own console calls name no source ("CONSOLE ERROR
+    text") and the engine's messages do ("CONSOLE SECURITY ERROR text")."""
+    return re.search(r"(^|: )CONSOLE ([A-Z-]+ )?(LOG|DEBUG|INFO|WARN|ERROR) ", line) is not None
 
 
 class WebKit(Engine):
@@ -142,7 +144,7 @@ class WebKit(Engine):
         # accessibility bus) must end with a session of the tests' own.
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS") or not os.environ.get("XDG_RUNTIME_DIR"):
             raise RuntimeError("WebKit's suite runs in a D-Bus session and runtime folder of its own: "
-                               "tests/web/run.sh runs it so")
+                               "tests/web/own-session.sh, as its CTest entry runs it")
         self.home = tempfile.mkdtemp(prefix="ludoria-webkit-")
         self.x = Xvfb(f"{width + 200}x{height + 200}x24")
         try:

@@ -26,6 +26,14 @@ def main():
         print(browser.js("return document.getElementById('output').textContent"), end="")
         for message in browser.console_errors():
             print("console:", message)
+        # Served as the page itself is (scripts/web_server.py): its own policy
+        # in a header too, with what only a header can say (frame-ancestors).
+        header = browser.js("return fetch(location.href).then((r) => r.headers.get('content-security-policy'))")
+        policy = browser.js("const meta = document.querySelector('meta[http-equiv=Content-Security-Policy]');"
+                            "return meta && meta.content;")
+        if not policy or not header or not header.startswith(policy):
+            print(f"run_in_page: the page's policy {policy!r} is not the one it was served with: {header!r}")
+            return 1
         return status
     finally:
         browser.quit()

@@ -687,5 +687,37 @@ for _class in (MenuTests, TargetSizeTests, FieldTests):
     globals()[_class.__name__ + "AtScale2"] = type(_class.__name__ + "AtScale2", (_class,), {"scale": 2})
 
 
+def _leb128(data, at):
+    """The unsigned LEB128 number at data[at:]: (its value, where it ends)."""
+    value = shift = 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return value, at
+
+
+class ModuleTests(unittest.TestCase):
+    """The module as it ships, which no browser or scale changes."""
+
+    def test_the_module_throws_by_webassemblys_own_exceptions(self):
+        # By JavaScript's exceptions every call that may throw would go out to
+        # a trampoline in ludoria.js (invoke_*): slower, and kilobytes more to
+        # send. WebAssembly's own throw a tag the module defines (section 13).
+        with open(os.path.join(SITE, "ludoria.wasm"), "rb") as f:
+            module = f.read()
+        self.assertEqual(module[:8], b"\0asm\1\0\0\0")
+        sections, at = [], 8
+        while at < len(module):  # each section: its id, its size (LEB128), its bytes
+            section, (size, at) = module[at], _leb128(module, at + 1)
+            sections.append(section)
+            at += size
+        self.assertIn(13, sections, "the module defines its exceptions' tag")
+        with open(os.path.join(SITE, "ludoria.js"), encoding="utf-8") as f:
+            self.assertNotIn("invoke_", f.read())
+
+
 if __name__ == "__main__":
     sys.exit(run_on_site(sys.modules[__name__]))

@@ -18,7 +18,7 @@ import unittest
 from scripts import web_server
 from tests.e2e.scenarios import Seeds, add_scenarios
 from tests.e2e.waiting import wait_until
-from tests.web import test_web_e2e
+from tests.web import engines, test_web_e2e
 from tests.web.driver import PageDriver
 from tests.web.engines import ENGINES
 from tests.web.suite import ChecksEachPage, run_on_site
@@ -94,14 +94,16 @@ class Policy(EngineTest):
 
 class Console(EngineTest):
     """What the engine itself says of the page as it loads: a policy it
-    cannot parse, say. Shown to be seen by a copy of the page whose policy
-    has a directive no engine knows."""
+    cannot parse, say. Shown to be seen by copies of the page: one whose
+    policy has a directive no engine knows, one whose own script writes to
+    the console and throws, beside a script the policy refuses."""
 
-    def visit(self, server, url, expecting=False):
+    def visit(self, server, url, expecting=()):
         """The console of one visit: until the page has run and its worker
-        has asked for every file it keeps; expecting, until something is
-        written too (Firefox hands its content's messages to its parent
-        process, where they are read, in their own time)."""
+        has asked for every file it keeps; expecting, until a line holding
+        each of those texts is written too (Firefox hands its content's
+        messages to its parent process, where they are read, in their own
+        time)."""
         with open(os.path.join(SITE, "..", "web-files.json"), encoding="utf-8") as f:
             files = json.load(f)
         start = len(server.requested)
@@ -113,9 +115,26 @@ class Console(EngineTest):
         wanted = {"/" + name.removeprefix("./") for name in files}
         wait_until(lambda: wanted <= set(asked()), "the page and its worker's files asked for", timeout=60)
         console = self.browser.console_errors()
-        if expecting:
-            wait_until(lambda: console.extend(self.browser.console_errors()) or console, "the console written")
+        wait_until(lambda: console.extend(self.browser.console_errors())
+                   or all(any(text in line for line in console) for text in expecting),
+                   f"the console written: {', '.join(expecting)}")
         return console
+
+    def copy_of_the_page(self, change):
+        """A server of a copy of the site whose index.html is change(index.html):
+        (server, url, folder); the caller stops the server, removes the folder."""
+        copy = tempfile.mkdtemp(prefix="ludoria-site-")
+        try:
+            shutil.copytree(SITE, copy, dirs_exist_ok=True)
+            index = os.path.join(copy, "index.html")
+            with open(index, encoding="utf-8") as f:
+                page = f.read()
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(change(page, copy))
+            return (*web_server.start(copy, reports=True), copy)
+        except BaseException:
+            shutil.rmtree(copy, ignore_errors=True)
+            raise
 
     def test_the_page_loads_with_no_console_message_and_each_file_once(self):
         start = len(SERVER.requested)
@@ -126,23 +145,67 @@ class Console(EngineTest):
         self.assertEqual(sorted(page), sorted(set(page)), "each file fetched once")
 
     def test_a_policy_the_engine_cannot_parse_is_seen(self):
-        copy = tempfile.mkdtemp(prefix="ludoria-site-")
+        server, url, copy = self.copy_of_the_page(
+            lambda page, _: page.replace("default-src 'self';", "default-src 'self'; unknown-src 'self';", 1))
         try:
-            shutil.copytree(SITE, copy, dirs_exist_ok=True)
-            index = os.path.join(copy, "index.html")
-            with open(index, encoding="utf-8") as f:
-                page = f.read()
-            with open(index, "w", encoding="utf-8") as f:
-                f.write(page.replace("default-src 'self';", "default-src 'self'; unknown-src 'self';", 1))
-            server, url = web_server.start(copy, reports=True)
-            try:
-                console = self.visit(server, url, expecting=True)
-            finally:
-                server.stop()
-            self.assertTrue(console, "the engine's complaint seen")
-            self.assertTrue(all("unknown-src" in line for line in console), console)
+            console = self.visit(server, url, expecting=["unknown-src"])
         finally:
+            server.stop()
             shutil.rmtree(copy, ignore_errors=True)
+        self.assertTrue(console, "the engine's complaint seen")
+        self.assertTrue(all("unknown-src" in line for line in console), console)
+
+    # What a copy of the page's own scripts do as it loads, and the text the
+    # console must then show: each kind of message a fault of the page makes.
+    NOISE = {
+        "console.error('ludoria: an error at load');": "ludoria: an error at load",
+        "console.warn('ludoria: a warning at load');": "ludoria: a warning at load",
+        "setTimeout(() => { throw new Error('ludoria: thrown at load'); });": "ludoria: thrown at load",
+    }
+
+    def test_what_the_pages_own_scripts_say_as_it_loads_is_seen(self):
+        def noisy(page, copy):
+            with open(os.path.join(copy, "noise.js"), "w", encoding="utf-8") as f:
+                f.write("\n".join(self.NOISE) + "\n")
+            # The script of its own, then one written in the page, which its policy refuses.
+            return page.replace("<script src=", '<script src="noise.js"></script>\n<script>0</script>\n<script src=', 1)
+        server, url, copy = self.copy_of_the_page(noisy)
+        try:
+            console = self.visit(server, url, expecting=[*self.NOISE.values(), "script-src"])
+        finally:
+            server.stop()
+            shutil.rmtree(copy, ignore_errors=True)
+        for text in [*self.NOISE.values(), "script-src"]:
+            with self.subTest(text):
+                self.assertTrue(any(text in line for line in console), console)
+
+
+class WebKitConsoleLines(unittest.TestCase):
+    """Which lines of MiniBrowser's output are the console's, in the forms
+    WebKitGTK 2.4x writes them (a page's console call names no source; the
+    engine's messages do; either with or without the script's place)."""
+    LINES = {
+        "http://127.0.0.1:33049/noise.js:1:14: CONSOLE ERROR ludoria: an error at load": True,
+        "http://127.0.0.1:33049/noise.js:2:13: CONSOLE WARN ludoria: a warning at load": True,
+        "http://127.0.0.1:33049/noise.js:3:12: CONSOLE LOG a log": True,
+        "http://127.0.0.1:33049/noise.js:3:51: CONSOLE JS ERROR Error: ludoria: thrown at load": True,
+        "http://127.0.0.1:33049/:5:1: CONSOLE SECURITY ERROR Refused to execute a script because its hash, "
+        "its nonce, or 'unsafe-inline' does not appear in the script-src directive": True,
+        "CONSOLE SECURITY ERROR Refused to connect to http://example.invalid/x because it appears in neither "
+        "the connect-src directive nor the default-src directive": True,
+        "CONSOLE ERROR an error": True,
+        "SpiRegistry daemon is running with well-known name - org.a11y.atspi.Registry": False,
+        "(MiniBrowser:4711): GLib-GIO-WARNING **: 15:20:01.000: Unexpected reply from the portal": False,
+    }
+
+    def setUp(self):
+        if ENGINE != "webkit":
+            self.skipTest("WebKit's output")
+
+    def test_every_form_of_console_line_and_nothing_else_is_read_as_the_console(self):
+        for line, console in self.LINES.items():
+            with self.subTest(line):
+                self.assertEqual(engines._webkit_console(line), console)
 
 
 def main():

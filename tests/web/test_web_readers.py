@@ -2,7 +2,7 @@
 an X server of the test's own, its accessibility on the session's bus
 (AT-SPI), read as Orca reads it: the events it acts on, and Orca's own
 debug log of what it says. Run inside a D-Bus session of its own
-(tests/web/run.sh does).
+(tests/web/own-session.sh; its CTest entry, web_readers, runs it so).
 
 Usage: python3 -m tests.web.test_web_readers SITE_FOLDER [unittest arguments]"""
 
