@@ -5,7 +5,8 @@
 // density: the largest scale at which it fits the page with a margin, up to
 // MAX_TOUCH_SCALE. With a mouse it stays at the design's size, scaled down
 // only where it would not fit. The scale goes by the layout viewport, which
-// neither pinch zoom nor an on-screen keyboard changes.
+// neither pinch zoom nor, in most browsers, an on-screen keyboard changes.
+// The box and the end screen are drawn at the window's scale on touch.
 //
 // On touch, every control also gets a hit area: a transparent element under
 // the window's controls, grown toward 44 CSS px each way and stopped half way
@@ -18,6 +19,7 @@ var LudoriaFit = {
   window: null,
   scale: 1,
   room: null,           // the layout viewport last fitted to
+  keyboard: false,      // a finger put the focus in a field: an on-screen keyboard may be up
   watching: [],         // the hit areas' observers of their controls
 
   start(windowElement) {
@@ -28,18 +30,29 @@ var LudoriaFit = {
     observer.observe(document.documentElement);
     observer.observe(windowElement);
     this.coarse.addEventListener('change', () => this.fit(true));
+    // An on-screen keyboard comes up for a field a finger puts the focus in
+    // (or moves it to, by the keyboard's own keys), not for one the program
+    // focuses, and goes with the focus.
+    let touched = false;
+    const typing = () => {
+      this.keyboard = touched && document.activeElement !== null && document.activeElement.tagName === 'INPUT';
+    };
+    document.addEventListener('pointerdown', (event) => { touched = event.pointerType === 'touch'; }, true);
+    document.addEventListener('focusin', typing);
+    document.addEventListener('click', typing);  // a tap on the field that has the focus already
+    document.addEventListener('focusout', () => { this.keyboard = false; });
   },
 
   fit(force) {
+    if (!this.window.isConnected) return;  // the program has ended
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
     const room = this.room;
     this.room = {width, height};
     // Only the height taken while a field is being typed in: an on-screen
     // keyboard that resizes the page. The scale stays; the browser scrolls
-    // the field into view.
-    if (!force && room && width === room.width && height < room.height && document.activeElement &&
-        document.activeElement.tagName === 'INPUT') return;
+    // the field into view. Otherwise it is a split screen, followed.
+    if (!force && room && width === room.width && height < room.height && this.keyboard) return;
     const w = this.window;
     const fits = Math.min((width - 2 * this.MARGIN) / w.offsetWidth, (height - 2 * this.MARGIN) / w.offsetHeight);
     const touch = this.coarse.matches;
@@ -49,6 +62,7 @@ var LudoriaFit = {
     // scrolled only as far as it is drawn.
     w.style.margin = `${(this.scale - 1) * w.offsetHeight / 2}px ${(this.scale - 1) * w.offsetWidth / 2}px`;
     w.classList.toggle('touch', touch);
+    document.documentElement.style.setProperty('--page-fit', String(touch ? this.scale : 1));
     this.placeHits(touch);
   },
 
@@ -83,36 +97,45 @@ var LudoriaFit = {
     const all = this.controls();
     for (const control of all) {
       if (!control.target) continue;
+      // In the padding box's pixels, where the boxes and the hit areas are; the margin is beyond the border.
       const hit = this.hitBox(control.box, all.filter((other) => other !== control).map((other) => other.box), want, {
-        left: -edge, top: -edge, right: w.offsetWidth + edge, bottom: w.offsetHeight + edge});
+        left: -w.clientLeft - edge, top: -w.clientTop - edge,
+        right: w.offsetWidth - w.clientLeft + edge, bottom: w.offsetHeight - w.clientTop + edge});
       this.makeHit(control.element, hit);
     }
   },
 
   // box grown to want each way, centred, within bounds, and stopped half way
-  // to each neighbour it would reach (along the axis with the wider gap, so
-  // that two neighbours stop at the same line); a side held back gives what
-  // it could not take to the other side.
+  // to each neighbour whose own hit area it would reach (along the axis with
+  // the wider gap, so that two neighbours stop at the same line); a side held
+  // back gives what it could not take to the other side.
   hitBox(box, others, want, bounds) {
     const needX = Math.max(0, want - (box.right - box.left));
     const needY = Math.max(0, want - (box.bottom - box.top));
-    const first = this.grown(box, others, bounds, [needX / 2, needY / 2, needX / 2, needY / 2]);
+    // The most each neighbour's hit area can take: its box grown by all it lacks, each way.
+    const reaches = others.map((other) => {
+      const x = Math.max(0, want - (other.right - other.left));
+      const y = Math.max(0, want - (other.bottom - other.top));
+      return {box: other,
+              reach: {left: other.left - x, top: other.top - y, right: other.right + x, bottom: other.bottom + y}};
+    });
+    const first = this.grown(box, reaches, bounds, [needX / 2, needY / 2, needX / 2, needY / 2]);
     const got = [box.left - first.left, box.top - first.top, first.right - box.right, first.bottom - box.bottom];
     const need = [needX, needY, needX, needY];
     // Side i's opposite is side (i + 2) % 4.
-    return this.grown(box, others, bounds, got.map((mine, i) => {
+    return this.grown(box, reaches, bounds, got.map((mine, i) => {
       const opposite = got[(i + 2) % 4];
       return opposite < need[i] / 2 ? need[i] - opposite : mine;
     }));
   },
 
   // box grown by [left, top, right, bottom], clipped to bounds, and stopped
-  // half way to each neighbour it reaches.
-  grown(box, others, bounds, [left, top, right, bottom]) {
+  // half way to each neighbour ({box, reach}) whose reach it meets.
+  grown(box, neighbours, bounds, [left, top, right, bottom]) {
     const hit = {left: Math.max(bounds.left, box.left - left), right: Math.min(bounds.right, box.right + right),
                  top: Math.max(bounds.top, box.top - top), bottom: Math.min(bounds.bottom, box.bottom + bottom)};
-    for (const other of others) {
-      if (hit.left >= other.right || hit.right <= other.left || hit.top >= other.bottom || hit.bottom <= other.top)
+    for (const {box: other, reach} of neighbours) {
+      if (hit.left >= reach.right || hit.right <= reach.left || hit.top >= reach.bottom || hit.bottom <= reach.top)
         continue;
       const gapX = Math.max(other.left - box.right, box.left - other.right);
       const gapY = Math.max(other.top - box.bottom, box.top - other.bottom);

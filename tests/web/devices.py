@@ -16,6 +16,7 @@ DEVICES = {
     "phone 390x844": (390, 844),
     "phone 412x915": (412, 915),
     "phone landscape 844x390": (844, 390),
+    "folded phone landscape 653x280": (653, 280),  # a phone that folds, on its side: smaller than the design
     "tablet 768x1024": (768, 1024),
 }
 

@@ -11,6 +11,8 @@ SIZE = 24
 # labels that focus their fields, the menus' titles and items, the box's OK;
 # shown, and not under an open menu. While a menu is open, only the menu bar
 # and its menus are: a press anywhere else closes the menu and nothing more.
+# A target with a hit area (on touch) is pressed anywhere in it too: the
+# area, which holds the target's box, is its size.
 _TARGETS = """
 const menuOpen = document.querySelector('.menu:not([hidden])') !== null;
 const onTop = (e) => { const r = e.getBoundingClientRect();
@@ -21,7 +23,8 @@ return Array.from(document.querySelectorAll(
   .filter((e) => !menuOpen || e.closest('.menubar'))
   .filter((e) => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden' && onTop(e) &&
                  (!e.classList.contains('label') || document.querySelector('[aria-labelledby="' + e.id + '"]')))
-  .map((e) => { const r = e.getBoundingClientRect();
+  .map((e) => { const hit = e.id && document.querySelector('.hit[data-for="' + e.id + '"]:not([hidden])');
+                const r = (hit || e).getBoundingClientRect();
                 return [e.id || e.textContent, [r.left, r.top, r.width, r.height]]; });
 """
 

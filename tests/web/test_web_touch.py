@@ -20,6 +20,7 @@ from tests.e2e.waiting import wait_until
 from tests.web import target_size
 from tests.web.browser import Browser, ax_value
 from tests.web.devices import DEVICES, TouchDriver, emulate, stop_emulating, tap
+from tests.web.driver import PageDriver
 from tests.web.suite import ChecksEachPage, run_on_site
 
 SITE = None
@@ -40,7 +41,15 @@ const r = w.getBoundingClientRect();
 return {left: r.left, top: r.top, right: r.right, bottom: r.bottom,
         scaleX: r.width / w.offsetWidth, scaleY: r.height / w.offsetHeight,
         width: document.documentElement.clientWidth, height: document.documentElement.clientHeight,
+        scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
         zoom: visualViewport.scale};
+"""
+
+# The text size drawn, in CSS px: the element's font through every scale
+# above it.
+DRAWN_FONT = """
+const e = document.querySelector(arguments[0]);
+return parseFloat(getComputedStyle(e).fontSize) * e.getBoundingClientRect().height / e.offsetHeight;
 """
 
 # Every control's drawn box, and each hit area as the union of its own box
@@ -66,9 +75,26 @@ def tearDownModule():
     SERVER.stop()
 
 
+def fitted(w):
+    """Whether the window w (WINDOW's) keeps the margin on every side, is
+    as large as that allows, and leaves nothing to scroll."""
+    rooms = (w["left"], w["top"], w["width"] - w["right"], w["height"] - w["bottom"])
+    return (min(rooms) >= MARGIN - 0.01 and min(rooms[0] + rooms[2], rooms[1] + rooms[3]) <= 2 * MARGIN + 1 and
+            (w["scrollWidth"], w["scrollHeight"]) == (w["width"], w["height"]))
+
+
+# A browser places a box to a unit of its layout (Chromium's and WebKit's are
+# 1/64 CSS px), drawn at the window's scale: boxes that meet may seem to
+# share that much.
+LAYOUT_UNIT = 1 / 64 * TABLET_SCALE
+
+
 def overlap(a, b):
-    """The area two (left, top, right, bottom) boxes share."""
-    return max(0, min(a[2], b[2]) - max(a[0], b[0])) * max(0, min(a[3], b[3]) - max(a[1], b[1]))
+    """The area two (left, top, right, bottom) boxes share, beyond a unit
+    of layout along either side."""
+    width = min(a[2], b[2]) - max(a[0], b[0])
+    height = min(a[3], b[3]) - max(a[1], b[1])
+    return width * height if min(width, height) > LAYOUT_UNIT else 0
 
 
 class TouchTest(ChecksEachPage, unittest.TestCase):
@@ -98,6 +124,14 @@ class TouchTest(ChecksEachPage, unittest.TestCase):
         return self.browser.js("return document.getElementById(arguments[0]).getAttribute('aria-expanded')",
                                title) == "true"
 
+    def assert_within_the_margin(self, w, what):
+        """The window drawn MARGIN or more from every edge, and the page not
+        scrolling."""
+        for side, room in (("left", w["left"]), ("top", w["top"]), ("right", w["width"] - w["right"]),
+                           ("bottom", w["height"] - w["bottom"])):
+            self.assertGreaterEqual(room, MARGIN - 0.01, f"{what}: the margin on the {side}")
+        self.assertEqual((w["scrollWidth"], w["scrollHeight"]), (w["width"], w["height"]), f"{what}: no scrolling")
+
 
 class FittedTests(TouchTest):
     def assert_inside(self, box, window, what):
@@ -113,12 +147,13 @@ class FittedTests(TouchTest):
                 w = self.window()
                 scale = w["scaleX"]
                 self.assertAlmostEqual(w["scaleY"], scale, places=3, msg="scaled as a whole")
-                self.assert_inside(w, w, "the window on the screen")
+                self.assert_within_the_margin(w, "the window on the screen")
                 room = min(w["width"] - (w["right"] - w["left"]), w["height"] - (w["bottom"] - w["top"]))
                 if device.startswith("tablet"):
                     self.assertAlmostEqual(scale, TABLET_SCALE, places=3, msg="the tablet's scale")
                 else:
                     self.assertLessEqual(room, 2 * MARGIN + 1, "as large as the screen allows")
+                if device.startswith("phone"):
                     self.assertGreater(scale, 1.2, "larger than the design on a phone")
                 if device.startswith("phone") and size[0] < size[1]:
                     self.assertGreaterEqual(w["right"] - w["left"], 0.9 * size[0], "90 % of a phone's width")
@@ -160,7 +195,7 @@ class FittedTests(TouchTest):
                                            ".nextElementSibling.children).map((e) => e.getBoundingClientRect().height)",
                                            title)
                     for row in rows:
-                        self.assertGreaterEqual(row, FINGER - 0.01, f"{title}'s rows a finger's height")
+                        self.assertAlmostEqual(row, FINGER, delta=0.5, msg=f"{title}'s rows a finger's height")
                     self.assertEqual(target_size.failures(target_size.targets(self.browser)), [], f"{title} open")
                     self.tap_on("Label3")  # outside the menu: closes it
                     wait_until(lambda: not self.expanded(title), "a tap outside the menu closes it")
@@ -172,6 +207,8 @@ class FittedTests(TouchTest):
                 ok = self.browser.js("return document.querySelector('dialog[open] button').getBoundingClientRect()"
                                      ".height")
                 self.assertGreaterEqual(ok, FINGER, "OK a finger's height")
+                self.assertGreaterEqual(self.browser.js(DRAWN_FONT, "dialog[open] .box-text"),
+                                        self.browser.js(DRAWN_FONT, "#Label1"), "the box's text scaled as the window's")
                 self.assertEqual(target_size.failures(target_size.targets(self.browser)), [], "with the box")
                 self.page.press_on(self.browser.driver.find_element("css selector", "dialog[open] button"))
                 wait_until(lambda: not self.page.box_shown(), "OK tapped: the box closed")
@@ -184,14 +221,22 @@ class FittedTests(TouchTest):
                 wait_until(lambda: self.page.visible("bonus"), "the bonus field shown")
                 measured = self.browser.js(HITS)
                 hits = dict(measured["hits"])
+                w = self.window()
                 self.assertEqual(sorted(hits), sorted(["mnuFile", "mnuOptions", "edNumberOfSides", "edNumberOfDice",
                                                        "chkBonus", "edBonus", "btnRoll"]))
                 for name, hit in hits.items():
-                    self.assertGreaterEqual(hit[2] - hit[0], FINGER - 0.01, f"{name}'s hit area's width")
-                    self.assertGreaterEqual(hit[3] - hit[1], FINGER - 0.01, f"{name}'s hit area's height")
+                    # Where the window is drawn below the design's size (a folded phone on its
+                    # side), its controls stand closer than a finger's width: stopped half way,
+                    # the areas are short of 44, never of the 24 WCAG asks.
+                    least = FINGER if w["scaleX"] >= 1 else target_size.SIZE
+                    self.assertGreaterEqual(hit[2] - hit[0], least - 0.01, f"{name}'s hit area's width")
+                    self.assertGreaterEqual(hit[3] - hit[1], least - 0.01, f"{name}'s hit area's height")
+                    self.assertGreaterEqual(min(hit[:2]), 0, f"{name}'s hit area on the screen")
+                    self.assertLessEqual(hit[2], w["width"], f"{name}'s hit area on the screen")
+                    self.assertLessEqual(hit[3], w["height"], f"{name}'s hit area on the screen")
                     for other, box in measured["controls"] + measured["hits"]:
                         if other != name:
-                            self.assertLess(overlap(hit, box), 0.01, f"{name}'s hit area reaches {other}")
+                            self.assertEqual(overlap(hit, box), 0, f"{name}'s hit area reaches {other}")
 
     def test_hit_areas_stop_half_way_to_a_neighbour_and_at_the_margin(self):
         self.start()
@@ -201,6 +246,8 @@ class FittedTests(TouchTest):
             # a neighbour to the right: stopped half way, the rest taken on the left
             ((0, 0, 20, 20), [(30, 0, 50, 20)], (-100, -100, 100, 100), (-19, -12, 25, 32)),
             ((0, 0, 20, 20), [(0, 24, 20, 40)], (-100, -100, 100, 100), (-12, -22, 32, 22)),
+            # a neighbour whose box it would not reach, but whose hit area it would
+            ((0, 0, 20, 20), [(0, 36, 20, 56)], (-100, -100, 100, 100), (-12, -16, 32, 28)),
             # diagonal neighbours: stopped along the axis with the wider gap
             ((0, 0, 20, 20), [(-10, -30, 0, -2)], (-100, -100, 100, 100), (-12, -1, 32, 43)),
             ((0, 0, 20, 20), [(28, 26, 40, 40)], (-100, -100, 100, 100), (-20, -12, 24, 32)),
@@ -247,11 +294,12 @@ class FittedTests(TouchTest):
         self.page.type("1")
         tap(self.browser, *beside("btnRoll"))
         wait_until(lambda: self.page.total() == str(Roll(6, 2, 1).total(CLOCK)), "a roll by a tap beside Roll")
-        for title in ("mnuFile", "mnuOptions"):
+        # (the title tapped beside, the menu open after it)
+        for title, opened in (("mnuOptions", "mnuOptions"), ("mnuFile", "mnuFile"), ("mnuFile", None),
+                              ("mnuFile", "mnuFile"), ("mnuOptions", "mnuOptions"), ("mnuOptions", None)):
             tap(self.browser, *beside(title))
-            wait_until(lambda: self.expanded(title), f"{title} opened by a tap beside it")
-            tap(self.browser, *beside(title))
-            wait_until(lambda: not self.expanded(title), f"{title} closed by a second tap beside it")
+            wait_until(lambda: [t for t in ("mnuFile", "mnuOptions") if self.expanded(t)] == ([opened] if opened else []),
+                       f"a tap beside {title}: {opened or 'no menu'} open")
         self.assertEqual(self.browser.js("return window.__heard.length"), 1, "one roll")
 
     def test_the_menus_open_choose_and_close_by_tap(self):
@@ -268,10 +316,28 @@ class FittedTests(TouchTest):
         self.tap_on("btnRoll")  # reseeded from the same frozen second: the sequence again
         wait_until(lambda: self.browser.js("return window.__heard.length") == 2, "the second roll")
         self.assertEqual(self.page.total(), str(Roll(6, 2).total(CLOCK)))
+        labels = self.browser.js(DRAWN_FONT, "#Label1")
         self.tap_on("mnuFile")
         wait_until(lambda: self.expanded("mnuFile"), "File opened by a tap")
         self.tap_on("mnuExit")
         self.assertEqual(self.page.wait_exit(), 0)
+        again = self.browser.js("return document.getElementById('startAgain').getBoundingClientRect().height")
+        self.assertGreaterEqual(again, FINGER, "Start Ludoria again a finger's height")
+        for shown in ("#ended", "#startAgain"):
+            self.assertGreaterEqual(self.browser.js(DRAWN_FONT, shown), labels, f"{shown} scaled as the window was")
+
+    def test_after_a_tap_outside_closes_a_menu_the_keys_act_again(self):
+        self.start()
+        self.page.type("6\t2")
+        self.page.listen()
+        self.tap_on("mnuOptions")
+        wait_until(lambda: self.expanded("mnuOptions"), "Options opened by a tap")
+        self.tap_on("Label3")  # outside the menu: closes it, and presses nothing
+        wait_until(lambda: self.page.focused() == "dice", "the menu closed, the focus back in its field")
+        self.page.type("\t\t")  # past the check box, to Roll
+        wait_until(lambda: self.browser.js("return document.activeElement.id") == "btnRoll", "Roll focused")
+        self.page.press(" ")
+        wait_until(lambda: self.page.total() == str(Roll(6, 2).total(CLOCK)), "a roll by Space on Roll")
 
     def test_a_tap_anywhere_on_the_check_boxs_caption_ticks_it(self):
         self.start()
@@ -305,40 +371,93 @@ class FittedTests(TouchTest):
         wait_until(lambda: abs(self.window()["scaleX"] - started["scaleX"]) < 1e-6, "the window refitted")
         self.assertEqual(self.window(), started)
 
-    def test_an_on_screen_keyboard_leaves_the_scale_as_it_was(self):
+    def test_the_window_refits_when_its_own_size_changes(self):
+        # A style sheet that arrives after the program started: the window
+        # laid out wider than it was fitted at.
         self.start()
-        before = self.window()["scaleX"]
-        self.tap_on("edNumberOfSides")
-        wait_until(lambda: self.page.focused() == "sides", "the field focused")
-        emulate(self.browser, PHONE[0], PHONE[1] - 400)  # a keyboard that resizes the page
-        wait_until(lambda: self.browser.js("return LudoriaFit.room.height") == PHONE[1] - 400,
-                   "the page's new size seen")
-        self.assertEqual(self.window()["scaleX"], before)
+        started = self.window()
+        self.browser.js("const sheet = document.styleSheets[0];"
+                        "sheet.insertRule('.window { min-width: 288px }', sheet.cssRules.length);")
+        wait_until(lambda: self.window()["scaleX"] < started["scaleX"] and fitted(self.window()),
+                   "refitted to the wider window")
+        self.browser.js("const sheet = document.styleSheets[0]; sheet.deleteRule(sheet.cssRules.length - 1);")
+        wait_until(lambda: self.window() == started, "refitted as started")
+
+    def test_a_split_screen_refits_and_an_on_screen_keyboard_does_not(self):
+        shorter = PHONE[1] - 444  # the page's height left, 400: by a split screen or a keyboard that resizes it
+        outside = (PHONE[0] / 2, PHONE[1] - 4)  # the page below the window, far from every hit area
+        # (what the fingers did, whether a keyboard has come up): a keyboard
+        # comes up for a field a finger puts the focus in, and goes with the focus.
+        cases = (
+            ("nothing: the focus where the program put it", [], False),
+            ("a tap beside the window: no field focused", [outside], False),
+            ("a tap on a field", ["edNumberOfSides"], True),
+            ("a tap on a field, then beside the window", ["edNumberOfSides", outside], False),
+        )
+        for what, taps, keyboard in cases:
+            with self.subTest(what):
+                self.start()
+                before = self.window()
+                for at in taps:
+                    if isinstance(at, str):
+                        self.tap_on(at)
+                        wait_until(lambda: self.browser.js("return document.activeElement.id") == at, f"{at} focused")
+                    else:
+                        tap(self.browser, *at)
+                        wait_until(lambda: self.browser.js("return document.activeElement === document.body"),
+                                   "no field focused")
+                emulate(self.browser, PHONE[0], shorter)
+                wait_until(lambda: self.browser.js("return LudoriaFit.room.height") == shorter,
+                           "the page's new size seen")
+                if keyboard:
+                    self.assertEqual(self.window()["scaleX"], before["scaleX"], "the scale as it was")
+                else:
+                    self.assert_within_the_margin(self.window(), "refitted to the shorter page")
 
 
 class MouseTests(TouchTest):
     def test_with_a_mouse_the_window_keeps_the_designs_size_unless_it_cannot_fit(self):
-        for size, fits in (((390, 844), True), ((800, 600), True), ((200, 240), False)):
+        for size, fits in (((390, 844), True), ((800, 600), True), ((200, 240), False), ((1366, 250), False)):
             with self.subTest(size=size):
-                stop_emulating(self.browser)
-                self.browser.cdp("Emulation.setDeviceMetricsOverride",
-                                 {"width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": False})
-                self.page = TouchDriver(self.browser, URL).open()
+                self.with_a_mouse(*size)
+                self.page = PageDriver(self.browser, URL).open()
                 wait_until(lambda: self.browser.js("return LudoriaFit.room !== null"), "the window fitted")
                 self.assertFalse(self.browser.js("return matchMedia('(pointer: coarse)').matches"))
-                w = self.window()
                 if fits:
-                    self.assertEqual(w["scaleX"], 1)
+                    self.assertEqual(self.window()["scaleX"], 1)
                 else:
-                    self.assertLess(w["scaleX"], 1)
-                    self.assertGreaterEqual(w["left"], 0)
-                    self.assertGreaterEqual(w["top"], 0)
-                    self.assertLessEqual(w["right"], size[0])
-                    self.assertLessEqual(w["bottom"], size[1])
-                self.assertEqual(self.browser.js("return document.querySelectorAll('.hit').length"), 0,
-                                 "no hit areas for a mouse")
-                font = self.browser.js("return getComputedStyle(document.getElementById('edNumberOfSides')).fontSize")
-                self.assertEqual(font, "11px", "the design's font")
+                    # Fitted first with the scroll bars of a page that overflowed, then without.
+                    wait_until(lambda: fitted(self.window()), "the window fitted with the margin, nothing to scroll")
+                    self.assertLess(self.window()["scaleX"], 1)
+                self.assertEqual(self.pointers_fit(), (0, "11px"), "no hit areas for a mouse, and the design's font")
+                self.page.click("roll")  # the fields empty: refused
+                wait_until(self.page.box_shown, "the refusal box")
+                ok = self.browser.js("return document.querySelector('dialog[open] button').getBoundingClientRect()"
+                                     ".height")
+                self.assertGreaterEqual(ok, target_size.SIZE, "OK the design's 24 px, not let through by its spacing")
+
+    def with_a_mouse(self, width, height):
+        stop_emulating(self.browser)
+        self.browser.cdp("Emulation.setDeviceMetricsOverride",
+                         {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
+    def pointers_fit(self):
+        """The hit areas shown, and the fields' text size."""
+        return (self.browser.js("return document.querySelectorAll('.hit:not([hidden])').length"),
+                self.browser.js("return getComputedStyle(document.getElementById('edNumberOfSides')).fontSize"))
+
+    def test_a_mouse_and_a_finger_exchanged_without_a_reload_refit_the_window(self):
+        self.with_a_mouse(*PHONE)
+        self.page = PageDriver(self.browser, URL).open()
+        wait_until(lambda: self.browser.js("return LudoriaFit.room !== null"), "the window fitted")
+        # (the pointer taken up, its hit areas and the fields' text)
+        for pointer, fit in (("a finger", (6, "16px")), ("a mouse", (0, "11px")), ("a finger", (6, "16px"))):
+            with self.subTest(pointer):
+                if pointer == "a finger":
+                    emulate(self.browser, *PHONE)
+                else:
+                    self.with_a_mouse(*PHONE)
+                wait_until(lambda: self.pointers_fit() == fit, f"with {pointer}: {fit}")
 
 
 class ReaderAndAuditTests(TouchTest):
