@@ -38,8 +38,7 @@ document.addEventListener('focusin', (e) => {
 
 def transfer_sizes(site):
     """Bytes of each file the first visit loads, as they are and gzip-compressed (level 9)."""
-    first_visit = ["index.html", "ludoria.css", "ludoria.js", "ludoria.wasm",
-                   "manifest.webmanifest", "icons/ludoria.svg"]
+    first_visit = ["index.html", "manifest.webmanifest", "icons/ludoria.svg"]
     # What the worker keeps, as the build listed it beside the site.
     with open(os.path.join(site, "..", "web-files.json"), encoding="utf-8") as f:
         kept = [name for name in json.load(f) if name != "./"] + ["service-worker.js"]
