@@ -11,7 +11,9 @@ import base64
 import functools
 import hashlib
 import html.parser
+import http.client
 import shutil
+import socket
 import sys
 import tempfile
 import threading
@@ -132,23 +134,47 @@ class FirstVisit(unittest.TestCase):
             wait_until(lambda: browser.js(FIRST_FIELD_FOCUSED), "the window ready, all but the page held back",
                        timeout=30)
             self.assertEqual(gate.answered, 1, "one response before the window was ready")
-            if ENGINE == "chromium":
-                ready = browser.js("return window.__ready")
-                started = browser.js("return performance.getEntriesByType('resource')"
-                                     ".filter((e) => e.startTime <= arguments[0]).map((e) => e.name)", ready)
-                self.assertEqual(started, [], "no request but the page's before the window was ready")
-                self.assertEqual(len(browser.js("return performance.getEntriesByType('navigation')")), 1)
             gate.open.set()
             # The rest of the visit (the manifest, the worker and what it keeps)
             # is asked for once the window is up; the visit ends when the worker
             # controls the page.
             wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
                        "the worker installed and in control", timeout=60)
+            if ENGINE == "chromium":
+                # Held requests enter Resource Timing only once answered, with
+                # the time they were asked for. The tab's icon is the browser's
+                # own request, made as the page's load ends (which, the module
+                # being compiled apart, may come before the window is ready),
+                # and nothing waits for it.
+                ready = browser.js("return window.__ready")
+                started = browser.js(
+                    "const icons = Array.from(document.querySelectorAll('link[rel=icon]'), (l) => l.href);"
+                    "return performance.getEntriesByType('resource')"
+                    ".filter((e) => e.startTime <= arguments[0] && !icons.includes(e.name)).map((e) => e.name)", ready)
+                self.assertEqual(started, [], "no request but the page's before the window was ready")
+                self.assertEqual(len(browser.js("return performance.getEntriesByType('navigation')")), 1)
             self.assertEqual(browser.csp_violations(), [], "the page's policy was never violated")
             self.assertEqual(console(browser), [], "nothing on the console")
         finally:
             browser.quit()
             gate.stop()
+
+
+class TestServer(unittest.TestCase):
+    def test_the_server_sends_without_waiting_for_acknowledgements(self):
+        """Nagle's algorithm would hold a response's body, written after its
+        headers, for the client's delayed acknowledgement: a delay of the
+        server's own in every figure measured through it."""
+        server, _ = web_server.start(SITE)
+        client = http.client.HTTPConnection(*server.server_address, timeout=30)
+        try:
+            client.request("GET", "/manifest.webmanifest")
+            client.getresponse().read()
+            (connection,) = server.connections  # kept open, as HTTP/1.1 keeps it
+            self.assertTrue(connection.getsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY))
+        finally:
+            client.close()
+            server.stop()
 
 
 class Policy(unittest.TestCase):
