@@ -153,7 +153,7 @@ def section(result):
         "",
         "`bench/web_start.py`. Transfer: every file a first visit loads, and every file the service "
         "worker keeps, as built (`build-web/web/`) and compressed with gzip at level 9, as a web "
-        "server sends them (goal: at most 100 KB).",
+        "server sends them (goal for a first visit: at most 32 KB).",
         "",
         "| files | bytes | gzip bytes |",
         "|---|---|---|",
