@@ -8,5 +8,9 @@ var Module = ((compiled) => ({
     compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance));
     return {};
   },
-}))(new Response(new Blob([Uint8Array.from(atob('@MODULE@'), (c) => c.charCodeAt(0))]).stream()
-  .pipeThrough(new DecompressionStream('deflate-raw'))).arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+}))(((text) => {
+  const deflated = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) deflated[i] = text.charCodeAt(i);
+  return new Response(new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw')))
+    .arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+})(atob('@MODULE@')));
