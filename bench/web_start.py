@@ -15,11 +15,15 @@ Usage: python3 -m bench.web_start SITE [--rounds N] [--phone-rounds N] [--update
   --update-doc rewrites the page's section of docs/performance.md."""
 
 import argparse
+import base64
 import gzip
+import hashlib
 import json
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 
 from scripts import web_server
 from tests.e2e.waiting import wait_until
@@ -38,8 +42,7 @@ document.addEventListener('focusin', (e) => {
 
 def transfer_sizes(site):
     """Bytes of each file the first visit loads, as they are and gzip-compressed (level 9)."""
-    first_visit = ["index.html", "ludoria.css", "ludoria.js", "ludoria.wasm",
-                   "manifest.webmanifest", "icons/ludoria.svg"]
+    first_visit = ["index.html", "manifest.webmanifest", "icons/ludoria.svg"]
     # What the worker keeps, as the build listed it beside the site.
     with open(os.path.join(site, "..", "web-files.json"), encoding="utf-8") as f:
         kept = [name for name in json.load(f) if name != "./"] + ["service-worker.js"]
@@ -77,6 +80,28 @@ def interleaved(browser, urls, rounds, warmup):
     return samples
 
 
+def one_file_floor(folder):
+    """The floor written as one file into folder: its style sheet and script
+    inline, allowed by their hashes as Ludoria's page allows its own; the
+    yardstick of what one request can do."""
+    def read(name):
+        with open(os.path.join(FLOOR, name), encoding="utf-8") as f:
+            return f.read()
+
+    def digest(text):
+        return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+    style, script = read("floor.css"), read("floor.js")
+    page = read("index.html")
+    for old, new in (("script-src 'self'", f"script-src {digest(script)}"), ("style-src 'self'", f"style-src {digest(style)}"),
+                     ('<link rel="stylesheet" href="floor.css">', f"<style>{style}</style>"),
+                     ('<script src="floor.js" defer></script>\n', ""),
+                     ("</main>\n", f"</main>\n<script>{script}</script>\n")):
+        assert page.count(old) == 1, old
+        page = page.replace(old, new)
+    with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
+
+
 def measure(site, rounds, warmup=3, phone_rounds=None):
     """The start on loopback, caches bypassed; and, given phone_rounds, on a
     throttled phone: a first visit (caches bypassed) and a visit again (the
@@ -84,7 +109,10 @@ def measure(site, rounds, warmup=3, phone_rounds=None):
     # Compressed, as a host sends them (the phone's network is where it shows).
     ludoria_server, ludoria_url = web_server.start(site, compress=True)
     floor_server, floor_url = web_server.start(FLOOR, compress=True)
-    urls = {"ludoria": ludoria_url, "floor": floor_url}
+    one_file = tempfile.mkdtemp(prefix="ludoria-floor-")
+    one_file_floor(one_file)
+    one_file_server, one_file_url = web_server.start(one_file, compress=True)
+    urls = {"ludoria": ludoria_url, "floor": floor_url, "floor as one file": one_file_url}
     browser = Browser()
     try:
         browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY})
@@ -100,6 +128,7 @@ def measure(site, rounds, warmup=3, phone_rounds=None):
             browser.cdp("Network.setCacheDisabled", {"cacheDisabled": False})
             browser.cdp("Network.setBypassServiceWorker", {"bypass": False})
             ready_ms(browser, floor_url)
+            ready_ms(browser, one_file_url)
 
             def worker_in_control():
                 ready_ms(browser, ludoria_url)
@@ -112,6 +141,8 @@ def measure(site, rounds, warmup=3, phone_rounds=None):
         browser.quit()
         ludoria_server.stop()
         floor_server.stop()
+        one_file_server.stop()
+        shutil.rmtree(one_file)
 
 
 def section(result):
@@ -122,7 +153,7 @@ def section(result):
         "",
         "`bench/web_start.py`. Transfer: every file a first visit loads, and every file the service "
         "worker keeps, as built (`build-web/web/`) and compressed with gzip at level 9, as a web "
-        "server sends them (goal: at most 100 KB).",
+        "server sends them (goal for a first visit: at most 32 KB).",
         "",
         "| files | bytes | gzip bytes |",
         "|---|---|---|",
@@ -142,7 +173,8 @@ def section(result):
     ]
     for name, values in samples.items():
         lines.append(f"| {name} | {statistics.median(values):.1f} | {min(values):.1f} |")
-    lines += ["", f"Time ratio (goal at most 1.5): {medians['ludoria'] / medians['floor']:.2f}.", ""]
+    lines += ["", f"Time ratio (goal at most 1.25): {medians['ludoria'] / medians['floor']:.2f}; "
+              f"to the floor as one file {medians['ludoria'] / medians['floor as one file']:.2f}.", ""]
     if "phone first visit" in result:
         lines += [
             f"On a phone, as DevTools stands one in: the CPU {PHONE_CPU} times slower and a slow mobile network "
@@ -153,12 +185,15 @@ def section(result):
             "cache; a visit again has Ludoria's worker serve it from its cache, and the floor, which has no "
             "worker, its HTTP cache (revalidated: the server says no-cache).",
             "",
-            "| visit | Ludoria median ms | floor median ms | ratio (goal at most 1.25) |",
-            "|---|---|---|---|",
+            "| visit | Ludoria median ms | floor median ms | ratio (goal at most 1.0) | floor as one file median ms "
+            "| ratio to it |",
+            "|---|---|---|---|---|---|",
         ]
         for visit in ("phone first visit", "phone again"):
-            ours, floor = (statistics.median(result[visit][name]) for name in ("ludoria", "floor"))
-            lines.append(f"| {visit.removeprefix('phone ')} | {ours:.0f} | {floor:.0f} | {ours / floor:.2f} |")
+            ours, floor, one = (statistics.median(result[visit][name])
+                                for name in ("ludoria", "floor", "floor as one file"))
+            lines.append(f"| {visit.removeprefix('phone ')} | {ours:.0f} | {floor:.0f} | {ours / floor:.2f} "
+                         f"| {one:.0f} | {ours / one:.2f} |")
         lines.append("")
     return lines
 

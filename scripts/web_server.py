@@ -50,6 +50,10 @@ def page_policy(folder):
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"  # connections kept open, as any web server keeps them
+    # Headers and body go out in separate writes: with Nagle's algorithm the
+    # body would wait for the client's delayed acknowledgement (about 40 ms on
+    # loopback), a delay of this server's, not of the page it serves.
+    disable_nagle_algorithm = True
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",

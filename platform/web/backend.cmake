@@ -9,7 +9,8 @@ set(LUDORIA_BACKEND_PROBES "")
 # The page's Content-Security-Policy, which dom.js is written for, in the
 # program's page and in the window tests' page alike: only the page's own
 # files, and the WebAssembly compiler; no inline script or style, no eval,
-# nothing from elsewhere. The manifest falls under default-src: a
+# nothing from elsewhere. The program's page, which carries its script and
+# style inline, allows those alone, by their hashes (app/web/CMakeLists.txt). The manifest falls under default-src: a
 # manifest-src of its own would be a console error in WebKit, which knows none.
 set(LUDORIA_WEB_CSP "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; \
 connect-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")

@@ -46,7 +46,7 @@ first=$scratch/a second=$scratch/another-folder/ludoria-again
 (build_all "$first")
 (build_all "$second")
 # Named as the first build named them: the version is CMake's alone.
-artifacts=(build/app/ludoria build-win-i686/app/ludoria.exe build-wasm/web/ludoria.wasm)
+artifacts=(build/app/ludoria build-win-i686/app/ludoria.exe build-wasm/web/index.html)
 for pattern in build/ludoria_*_amd64.deb build-win-i686/Ludoria-*-win32.zip build-win-i686/Ludoria-*-win32.msi \
     build-wasm/Ludoria-*-web.zip; do
   found=("$first"/$pattern)

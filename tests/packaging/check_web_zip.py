@@ -33,7 +33,7 @@ class WebZip(unittest.TestCase):
         for name, data in built.items():
             with self.subTest(name):
                 self.assertEqual(shipped[name], data, "byte for byte as built")
-        for name in ("index.html", "ludoria.js", "ludoria.wasm", "service-worker.js", "manifest.webmanifest"):
+        for name in ("index.html", "service-worker.js", "manifest.webmanifest"):
             self.assertIn(name, shipped)
 
     def test_the_license_and_the_notices_of_what_it_links(self):

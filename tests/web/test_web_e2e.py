@@ -523,9 +523,6 @@ class InstallableTests(PageTest):
         self.assertEqual(manifest["orientation"], "any")
         self.assertEqual(self.browser.js("return document.querySelector('meta[name=theme-color]').content"),
                          manifest["theme_color"])
-        # As every host must serve it for the browser to compile it as it arrives.
-        self.assertEqual(self.browser.js("return fetch('ludoria.wasm').then((r) => r.headers.get('content-type'))"),
-                         "application/wasm")
 
     def test_the_home_screen_icons_a_phone_takes(self):
         from PIL import Image  # only here: the rest of the suite needs no imaging
