@@ -1,6 +1,7 @@
 """Runs Orca with its debug file line-buffered. Orca opens the file with the
 default block buffering and ignores SIGTERM, so whatever it wrote last is
 lost when a test has to kill it; with each line flushed, the log is whole.
+Nor does it touch another Orca (below).
 Usage: orca_line_buffered.py ORCA_ARGUMENTS..."""
 
 import builtins
@@ -19,4 +20,9 @@ def _line_buffered(file, mode="r", buffering=-1, *args, **kwargs):
 
 builtins.open = _line_buffered
 sys.argv = [ORCA] + sys.argv[1:]
-runpy.run_path(ORCA, run_name="__main__")
+# Orca's launcher refuses to start beside another Orca of the same user, and
+# with --replace kills every one (pgrep -x orca): another suite's, on another
+# display, running at the same time. This one keeps to its own display.
+launcher = runpy.run_path(ORCA, run_name="orca_launcher")
+launcher["main"].__globals__["otherOrcas"] = lambda: []
+sys.exit(launcher["main"]())
