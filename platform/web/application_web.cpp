@@ -15,6 +15,9 @@
 namespace {
 
 EM_JS(bool, js_has_root, (), { return !!document.getElementById('ludoria'); });
+// The page says the program has ended: exit() alone does not, where
+// Emscripten no longer reads Module['quit'] (3.1.69).
+EM_JS(void, js_end_page, (int status), { LudoriaDom.end(status); });
 // Fitted to the device now that it is shown, and again whenever the page's
 // size changes.
 EM_JS(void, js_fit, (int window), { LudoriaFit.start(LudoriaDom.get(window)); });
@@ -29,6 +32,7 @@ namespace ludoria::backend {
 std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
   if (!js_has_root()) {
     std::fprintf(stderr, "ludoria: the page has no element with the id \"ludoria\" to show the window in\n");
+    js_end_page(1);
     std::exit(1);
   }
   auto toolkit = std::make_shared<TToolkit>();

@@ -43,7 +43,10 @@ var LudoriaDom = {
     try {
       Module['_ludoria_web_event'](handle);
     } catch (e) {
-      if (!(e && e.name === 'ExitStatus') && e !== 'unwind') throw e;
+      // exit() in a handler: where Module['quit'] is no longer read (Emscripten
+      // 3.1.69), its ExitStatus is all that says so.
+      if (e && e.name === 'ExitStatus') this.end(e.status);
+      else if (e !== 'unwind') throw e;
     }
   },
 
@@ -393,7 +396,7 @@ var LudoriaDom = {
   },
 };
 
-// exit() ends the program here, whatever called it.
+// exit() ends the program here, whatever called it (Emscripten before 3.1.69).
 Module['quit'] = (status, toThrow) => {
   LudoriaDom.end(status);
   throw toThrow;

@@ -5,6 +5,7 @@ are in scenarios.py; the cases here are Linux's own."""
 import glob
 import os
 import subprocess
+import time
 import unittest
 
 import pyatspi
@@ -13,13 +14,28 @@ from gi.repository import Atspi, GLib
 from tests.e2e.expected_layout import REFUSAL_CAPTION, TITLE, WINDOW_BOUNDS, WINDOW_CAPTION
 from tests.e2e.harness import Ludoria, WindowManager, Xvfb, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
-from tests.e2e.screen_reader import Orca
+from tests.e2e.screen_reader import Orca, version
+
+# What each Orca says: for the first field it reads, the check box, Roll, and for each
+# total, with what the number stands for where that Orca is told it (Debian
+# 12's Orca hears the notification of its Qt, 13's the announcement of its Qt).
+ORCA_WORDS = {
+    43: {"sides": "Number of Sides: text.", "check": "Hit Dice Bonus check box not checked.",
+         "roll": "Roll push button.", "total": ["notification 1.", "Total."]},
+    48: {"sides": "Number of Sides: text.", "check": "Hit Dice Bonus check box not checked.",
+         "roll": "Roll button.", "total": ["1"]},
+}
+ORCA_SPAM_INTERVAL = 0.1
 
 EXECUTABLE = os.environ.get("LUDORIA_EXECUTABLE", "build/app/ludoria")
 # The controls as a screen reader finds them: role and accessible name.
 CONTROLS = {"sides": (pyatspi.ROLE_TEXT, "Number of Sides:"), "dice": (pyatspi.ROLE_TEXT, "Number of Dice:"),
             "bonus": (pyatspi.ROLE_TEXT, "Bonus"), "check": (pyatspi.ROLE_CHECK_BOX, "Hit Dice Bonus"),
             "roll": (pyatspi.ROLE_PUSH_BUTTON, "Roll")}
+
+
+# The events by which a screen reader hears what is said unfocused.
+LISTENED = ("object:state-changed:showing", "object:announcement")
 
 
 class Driver:
@@ -87,24 +103,29 @@ class Driver:
         return self.app.dialog(REFUSAL_CAPTION) is not None
 
     def listen(self):
-        """What Orca presents unfocused: a notification that starts showing.
-        Heard until the program stops."""
+        """What a screen reader is told unfocused: a notification that starts
+        showing (before Qt 6.8), or an announcement, with the description of
+        what announces it (from 6.8). Heard until the program stops."""
         self.heard = []
 
-        def on_showing(event):
+        def on_event(event):
             try:
                 source = event.source
-                if event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
+                if event.type == "object:announcement":
+                    self.heard.append((str(event.any_data), source.get_description()))
+                elif event.detail1 == 1 and source.get_role() == Atspi.Role.NOTIFICATION:
                     self.heard.append((source.get_name(), source.get_description()))
             except GLib.Error as error:  # gone meanwhile: heard as such
                 self.heard.append(("unreadable", str(error)))
-        self.listener = Atspi.EventListener.new(on_showing)
-        self.listener.register("object:state-changed:showing")
+        self.listener = Atspi.EventListener.new(on_event)
+        for kind in LISTENED:
+            self.listener.register(kind)
 
     def close(self):
         """No listener outlives its test."""
         if getattr(self, "listener", None):
-            self.listener.deregister("object:state-changed:showing")
+            for kind in LISTENED:
+                self.listener.deregister(kind)
             self.listener = None
 
     def announced(self):
@@ -186,6 +207,8 @@ add_scenarios(EndToEnd, "linux")
 class OrcaSpeaks(unittest.TestCase):
     """A real screen reader, headless, and what it says, from its debug log."""
 
+    orca_version = version() if os.path.exists("/usr/bin/orca") else None
+
     def setUp(self):
         self.display = Xvfb()
         self.addCleanup(self.display.stop)
@@ -196,20 +219,39 @@ class OrcaSpeaks(unittest.TestCase):
         self.addCleanup(self.orca.stop)
 
     def test_each_total_is_spoken_once_after_each_roll(self):
-        self.orca.wait_spoken("Number of Sides: text.")  # Orca is up, and reads the focus
+        words = ORCA_WORDS.get(self.orca_version)
+        self.assertIsNotNone(words, f"no words known for Orca {self.orca_version}: hear it and add them")
+        self.orca.wait_ready(words["sides"])  # Orca is up, reads the focus and follows it
         self.app.type("1\t1\t\t")
-        self.orca.wait_spoken("Roll push button.")
+        self.orca.wait_spoken(words["roll"])
+
+        def totals_heard():
+            # Only Space and Tab are pressed from here, so no echoed key reads as a total.
+            after = self.orca.spoken()
+            after = after[len(after) - after[::-1].index(words["roll"]):]
+            total = words["total"]
+            return sum(after[i:i + len(total)] == total for i in range(len(after)))
         self.app.press("space")
-        self.orca.wait_spoken("notification 1.")
+        wait_until(lambda: totals_heard() >= 1, f"Orca to say {words['total']}", timeout=60)
+        # Orca drops an event that an event of the same kind from the same
+        # program preceded by less than 0.1 s (Orca 48's spam filter), as a
+        # player's second press a tenth of a second later would be: the
+        # second roll comes after that, counted from the first total spoken.
+        spoken_at = time.monotonic()
+        wait_until(lambda: time.monotonic() - spoken_at > ORCA_SPAM_INTERVAL, "Orca's spam interval to pass")
         self.app.press("space")  # the same total again
-        self.orca.wait_spoken("notification 1.", times=2)
-        # Speech comes in order: once the next focus is spoken, nothing more of the rolls is to come.
-        self.app.press("Tab")
-        self.orca.wait_spoken("Number of Sides: text.", times=2)
+        wait_until(lambda: totals_heard() >= 2, f"Orca to say {words['total']} again", timeout=60)
+        # Speech comes in order: once the next focus is spoken, nothing more of
+        # the rolls is to come. Back to the check box, not on to the sides
+        # field: a caret move of that field, typed into quickly, may still be
+        # in Orca's queue, and Orca 48 then takes the focus to be there already.
+        checks = self.orca.spoken().count(words["check"])
+        self.app.press("Tab", ["Shift_L"])
+        self.orca.wait_spoken(words["check"], times=checks + 1)
         spoken = self.orca.spoken()
-        self.assertEqual(spoken.count("notification 1."), 2, spoken)
-        after = [spoken[i + 1] for i, line in enumerate(spoken) if line == "notification 1."]
-        self.assertEqual(after, ["Total.", "Total."], "each announcement names what the number stands for")
+        after = spoken[len(spoken) - spoken[::-1].index(words["roll"]):]
+        self.assertEqual(totals_heard(), 2, spoken)
+        self.assertEqual(after.count(words["total"][0]), 2, spoken)
 
 
 class UnderAWindowManager(unittest.TestCase):

@@ -14,7 +14,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define LUDORIA_VERSION "\(.*\)"/\1/p' "$build/generated/ludoria_version.h")" ] \
   || fail "package version differs from the program's"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
+# Each library under the name this release gives its package (Debian 13's
+# t64 names among them): the package that holds it here.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+holder() { dpkg -S "*lib/$multiarch/$1" | sed 's/:.*//' | sort -u; }
+libraries=$(for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libc.so.6 libstdc++.so.6; do
+  holder "$library"; done)
+[ "$(wc -l <<<"$libraries")" -eq 5 ] || fail "not one package for each library: $libraries"
+for needed in $libraries qt6-qpa-plugins; do
   tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"

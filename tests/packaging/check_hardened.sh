@@ -13,4 +13,9 @@ if [ "$type" = Debug ]; then
   echo "a Debug build is not optimised: FORTIFY's checked functions are not asked for"
   not_asked+=(--nofortify)
 fi
+# Branch protection (BTI, PAC) is an arm64 feature, which Debian 13's
+# hardening-check asks for on every architecture: none other can have it.
+if [ "$(dpkg --print-architecture)" != arm64 ] && [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
+  not_asked+=(--nobranchprotection)
+fi
 hardening-check "${not_asked[@]}" "$program"

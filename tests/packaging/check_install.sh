@@ -33,5 +33,14 @@ metainfo=$root/share/metainfo/$id.metainfo.xml
 grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo names no license"
 expect_file share/doc/ludoria/copyright
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
+# AppStream 1.0 warns of a desktop application with no homepage, which a
+# build is given only at configure time; the package says so to lintian, and
+# every other warning still fails here. (0.16 knows no such tag.)
+validate=(appstreamcli validate --no-net)
+if ! grep -q '<url type="homepage">' "$metainfo" &&
+    [[ $(appstreamcli --version) =~ version:\ ([0-9]+)\. ]] && [ "${BASH_REMATCH[1]}" -ge 1 ]; then
+  validate+=(--override=url-homepage-missing=info)
+  [ -f "$root/share/lintian/overrides/ludoria" ] || fail "no homepage, and nothing tells lintian why"
+fi
+"${validate[@]}" "$metainfo"
 echo "install layout: 1 passed, 0 failed"

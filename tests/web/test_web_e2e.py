@@ -103,8 +103,11 @@ class LayoutTests:
         self.assertEqual(self.driver_title(), WINDOW_CAPTION)
         font = self.browser.js("const s = getComputedStyle(document.getElementById('Label1'));"
                                "return [s.fontFamily, s.fontSize];")
-        self.assertTrue(font[0].startswith('"MS Sans Serif", "Microsoft Sans Serif", Arial, "Liberation Sans"'),
-                        font[0])
+        # Family names as each engine writes them: quoted (Chromium, Firefox) or
+        # bare where that is unambiguous (WebKitGTK 2.54).
+        families = [family.strip().strip('"') for family in font[0].split(",")]
+        self.assertEqual(families[:4], ["MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans"],
+                         font[0])
         self.assertEqual(font[1], "11px")
         self.assertEqual(self.browser.js("return getComputedStyle(document.getElementById('Label3')).fontSize"),
                          "24px")

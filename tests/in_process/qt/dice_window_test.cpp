@@ -255,8 +255,24 @@ void DiceWindowTest::layoutKeepsTheDesign() {
   QCOMPARE(n.btnRoll->geometry(), QRect(89, 250, 75, 25));
 }
 
-// What a screen reader is told: a notification, shown afresh at each caption
-// set of the Total, named with the total and described as the Total.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Qt's announcement events, as they reach the accessibility bridge.
+struct Announcement {
+  QObject* object;
+  QString message;
+};
+QList<Announcement> announcements;
+void RecordAnnouncement(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::Announcement) {
+    announcements.append({event->object(), static_cast<QAccessibleAnnouncementEvent*>(event)->message()});
+  }
+}
+#endif
+
+// What a screen reader is told after each caption set of the Total. Before
+// Qt 6.8: a notification, shown afresh, named with the total and described
+// as the Total. From 6.8: an announcement of the total by the Total itself,
+// with the notification never shown, so that nothing is heard twice.
 void DiceWindowTest::everyRollIsAnnouncedAndTheFocusStays() {
   auto form = ShowMainWindow(1);
   const NativeForm n(*form);
@@ -278,16 +294,30 @@ void DiceWindowTest::everyRollIsAnnouncedAndTheFocusStays() {
     }
   } counter;
   announcer->installEventFilter(&counter);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  announcements.clear();
+  QAccessible::installUpdateHandler(RecordAnnouncement);
+#endif
   Type(n.edNumberOfSides, "1");
   Type(n.edNumberOfDice, "1");
   n.btnRoll->setFocus();
   QTest::keyClick(n.btnRoll, Qt::Key_Space);
   QTest::keyClick(n.btnRoll, Qt::Key_Space);  // the same total again
   QCOMPARE(n.lblTotal->text(), QString("1"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QAccessible::installUpdateHandler(nullptr);
+  QCOMPARE(announcements.size(), 2);
+  for (const Announcement& announcement : announcements) {
+    QCOMPARE(announcement.object, n.lblTotal);
+    QCOMPARE(announcement.message, QString("1"));
+  }
+  QCOMPARE(counter.shows, 0);
+#else
   QCOMPARE(counter.shows, 2);
   QVERIFY(announcer->isVisible());
   QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name), QString("1"));
   QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Description), QString("Total"));
+#endif
   QCOMPARE(QApplication::focusWidget(), n.btnRoll);
   // The Total itself stays a label named with its number.
   QAccessibleInterface* total = QAccessible::queryAccessibleInterface(n.lblTotal);

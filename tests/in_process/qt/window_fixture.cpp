@@ -51,7 +51,7 @@ std::unique_ptr<TForm1> ShowMainWindow(std::uint32_t clock_seconds) {
   auto form = CreateMainWindow(clock_seconds);
   QMainWindow* window = qt::Window(form.get());
   window->show();
-  QApplication::setActiveWindow(window);
+  window->activateWindow();
   if (!QTest::qWaitForWindowActive(window)) qFatal("the main window did not become active");
   return form;
 }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds and tests the Linux program on Debian 13 (trixie), as a fresh
+# machine of that release has it: a root of the test's own made by
+# debootstrap from the archive this machine installs from, the test packages
+# installed there by scripts/install-deps.sh, a copy of the checkout built
+# with warnings as errors, and CTest run there (engine, window, end-to-end
+# with the screen readers, packaging, scripts and memcheck). The root is
+# removed at the end, and every mount it needs is made in a mount namespace
+# of its own, which ends with the run, so that nothing is left mounted
+# whatever happens. Needs root. Usage: tests/debian13/run.sh [BUILD_AREA]
+# (BUILD_AREA defaults to build-debian13 in the checkout; the root is made
+# in a folder of its own under it).
+set -euo pipefail
+checkout=$(cd "$(dirname "$0")/../.." && pwd)
+area=${1:-$checkout/build-debian13}
+[ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
+deadline() { timeout --kill-after=30 "$@"; }
+step() { printf '\n=== debian 13: %s (%s)\n' "$*" "$(date +%T)"; }
+
+lock=(-o DPkg::Lock::Timeout=600)
+if ! command -v debootstrap >/dev/null; then
+  deadline 900 apt-get "${lock[@]}" update -qq
+  deadline 900 apt-get "${lock[@]}" install -y -qq debootstrap
+fi
+# The archive this machine already installs from, not an address written here.
+mirror=$(apt-get indextargets --format '$(REPO_URI) $(COMPONENT)' | awk '$2 == "main" { print $1; exit }')
+[ -n "$mirror" ] || { echo "no main archive in this machine's apt sources" >&2; exit 1; }
+
+mkdir -p "$area"
+root=$(mktemp -d "$(realpath "$area")/debian13-root.XXXXXX")
+# A kill of this script kills the namespace below with it (its processes,
+# and so its mounts), and then the root goes.
+trap 'rm -rf --one-file-system "$root"' EXIT
+trap 'exit 130' INT TERM
+
+step "debootstrap trixie from $mirror"
+deadline 1800 debootstrap --variant=minbase trixie "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+  { tail -20 "$root.debootstrap.log" >&2; rm -f "$root.debootstrap.log"; exit 1; }
+rm -f "$root.debootstrap.log"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The checkout as git has it (tracked and new files, no build folders).
+mkdir "$root/src"
+git -C "$checkout" ls-files -z --cached --others --exclude-standard |
+  (cd "$checkout" && xargs -0 cp --parents -t "$root/src" 2>/dev/null || true)
+[ -f "$root/src/scripts/install-deps.sh" ] || { echo "the checkout was not copied" >&2; exit 1; }
+
+# In a mount and process namespace of its own: /proc of its own processes
+# (a screen reader that looks for other instances of itself finds only
+# this run's), the host's /dev, and nothing of it outlives the run.
+jobs=$(nproc)
+status=0
+deadline 5400 unshare --mount --propagation private --pid --fork --kill-child env root="$root" jobs="$jobs" bash -c '
+  set -euo pipefail
+  deadline() { timeout --kill-after=30 "$@"; }
+  step() { printf "\n=== debian 13: %s (%s)\n" "$*" "$(date +%T)"; }
+  mount -t proc proc "$root/proc"
+  mount --rbind /dev "$root/dev"
+  in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb)
+  step "the test packages, as scripts/install-deps.sh installs them"
+  deadline 2400 "${in_root[@]}" bash -c "cd /src && bash scripts/install-deps.sh test" >"$root/install.log" 2>&1 ||
+    { tail -30 "$root/install.log" >&2; exit 1; }
+  step "build, warnings as errors"
+  deadline 600 "${in_root[@]}" cmake -S /src -B /src/build -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON
+  deadline 1800 "${in_root[@]}" cmake --build /src/build -j "$jobs"
+  step "CTest"
+  deadline 1800 "${in_root[@]}" bash -c "cd /src && ctest --test-dir build --output-on-failure -j $jobs --timeout 900"
+' || status=$?
+step "done, status $status"
+exit "$status"
