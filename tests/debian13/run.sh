@@ -14,7 +14,7 @@ set -euo pipefail
 checkout=$(cd "$(dirname "$0")/../.." && pwd)
 area=${1:-$checkout/build-debian13}
 [ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
-deadline() { timeout --kill-after=30 "$@"; }
+source "$checkout/scripts/common.sh"
 step() { printf '\n=== debian 13: %s (%s)\n' "$*" "$(date +%T)"; }
 
 lock=(-o DPkg::Lock::Timeout=600)
@@ -49,21 +49,20 @@ git -C "$checkout" ls-files -z --cached --others --exclude-standard |
 # this run's), the host's /dev, and nothing of it outlives the run.
 jobs=$(nproc)
 status=0
-deadline 5400 unshare --mount --propagation private --pid --fork --kill-child env root="$root" jobs="$jobs" bash -c '
+deadline 5400 unshare --mount --propagation private --pid --fork --kill-child \
+    env root="$root" jobs="$jobs" checkout="$checkout" bash -c '
   set -euo pipefail
-  deadline() { timeout --kill-after=30 "$@"; }
+  source "$checkout/scripts/common.sh"
   step() { printf "\n=== debian 13: %s (%s)\n" "$*" "$(date +%T)"; }
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
-  in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb)
+  in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
+           SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" CTEST_PARALLEL_LEVEL="$jobs")
   step "the test packages, as scripts/install-deps.sh installs them"
   deadline 2400 "${in_root[@]}" bash -c "cd /src && bash scripts/install-deps.sh test" >"$root/install.log" 2>&1 ||
     { tail -30 "$root/install.log" >&2; exit 1; }
-  step "build, warnings as errors"
-  deadline 600 "${in_root[@]}" cmake -S /src -B /src/build -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBUILD_TESTING=ON
-  deadline 1800 "${in_root[@]}" cmake --build /src/build -j "$jobs"
-  step "CTest"
-  deadline 1800 "${in_root[@]}" bash -c "cd /src && ctest --test-dir build --output-on-failure -j $jobs --timeout 900"
+  step "the linux workflow: build (warnings as errors) and CTest"
+  deadline 3600 "${in_root[@]}" bash -c "cd /src && cmake --workflow --preset linux"
 ' || status=$?
 step "done, status $status"
 exit "$status"
