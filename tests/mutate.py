@@ -57,6 +57,15 @@ DEADLINE = 1800
 os.environ["NODE_PATH"] = "/usr/share/nodejs" + (":" + os.environ["NODE_PATH"] if os.environ.get("NODE_PATH") else "")
 
 
+def selected(suite):
+    """How many CTest entries the suite selects: none would make every
+    mutant look caught, since CTest fails a run that runs no test."""
+    preset, _, selection = SUITES[suite]
+    listed = subprocess.run(["ctest", "--preset", preset, "-N"] + selection, cwd=ROOT, capture_output=True,
+                            text=True, timeout=120).stdout
+    return sum(line.strip().startswith("Test") and "#" in line for line in listed.splitlines())
+
+
 def verdict(suite):
     """"caught" when the suite builds with the fault in place and then fails,
     "survived" when it passes, "does not build" when no test could run."""
@@ -89,6 +98,9 @@ def main():
     args = parser.parse_args()
     with open(args.list, encoding="utf-8") as f:
         mutants = [m for m in json.load(f) if not args.only or m["suite"] == args.only]
+    empty = sorted(suite for suite in {m["suite"] for m in mutants} if not selected(suite))
+    if empty:
+        sys.exit(f"these suites select no CTest entry in their build (configure it first): {', '.join(empty)}")
 
     rows, survivors, unbuilt = [], 0, 0
     for mutant in mutants:
