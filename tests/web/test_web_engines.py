@@ -7,6 +7,8 @@ writes to its console.
 Usage: python3 -m tests.web.test_web_engines ENGINE SITE_FOLDER [unittest arguments]
 ENGINE: webkit or firefox (engines.py)."""
 
+import base64
+import hashlib
 import json
 import os
 import shutil
@@ -164,11 +166,13 @@ class Console(EngineTest):
     }
 
     def test_what_the_pages_own_scripts_say_as_it_loads_is_seen(self):
-        def noisy(page, copy):
-            with open(os.path.join(copy, "noise.js"), "w", encoding="utf-8") as f:
-                f.write("\n".join(self.NOISE) + "\n")
-            # The script of its own, then one written in the page, which its policy refuses.
-            return page.replace("<script src=", '<script src="noise.js"></script>\n<script>0</script>\n<script src=', 1)
+        def noisy(page, _):
+            noise = "\n".join(self.NOISE) + "\n"
+            digest = base64.b64encode(hashlib.sha256(noise.encode()).digest()).decode()
+            # A script of the page's own, allowed by its hash as the page's are,
+            # then one that the policy refuses.
+            page = page.replace("script-src ", f"script-src 'sha256-{digest}' ", 1)
+            return page.replace("<script>", f"<script>{noise}</script>\n<script>0</script>\n<script>", 1)
         server, url, copy = self.copy_of_the_page(noisy)
         try:
             console = self.visit(server, url, expecting=[*self.NOISE.values(), "script-src"])
