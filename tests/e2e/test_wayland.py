@@ -16,9 +16,9 @@ import pyatspi
 
 from tests.e2e.compositor import Sway, VirtualInput
 from tests.e2e.expected_layout import CONTROLS as DESIGN, REFUSAL_CAPTION, WINDOW_CAPTION
-from tests.e2e.harness import Ludoria, program_environment, remove_faketime_files, wait_until
+from tests.e2e.harness import DEFAULT_TIMEOUT, Ludoria, program_environment, remove_faketime_files, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
-from tests.e2e.test_ludoria import Driver
+from tests.e2e.test_ludoria import CONTROLS, Driver
 
 EXECUTABLE = os.environ.get("LUDORIA_EXECUTABLE", "build/app/ludoria")
 VIRTUAL_INPUT = os.environ.get("LUDORIA_VIRTUAL_INPUT", "build/tests/e2e/wayland/virtual_input")
@@ -33,6 +33,7 @@ class WaylandLudoria(Ludoria):
 
     def __init__(self, executable, sway, keyboard_and_pointer, clock=None, env=None):
         self.sway, self.input = sway, keyboard_and_pointer
+        self.offers = []  # wl-copy processes holding what is pasted
         base = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
         base.update(sway.environment(), QT_QPA_PLATFORM="wayland")
         self.process = subprocess.Popen(
@@ -77,6 +78,26 @@ class WaylandLudoria(Ludoria):
     def type(self, text):
         self.input.type(text)
 
+    def paste(self, text):
+        """Ctrl+V with text on the clipboard, offered by wl-copy through sway's
+        data-control protocol; each offer lasts until the program stops."""
+        offer = subprocess.Popen(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8"],
+                                 env=dict(os.environ, **self.sway.environment()), stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        earlier, self.offers = self.offers, self.offers + [offer]
+        offer.stdin.write(text.encode())
+        offer.stdin.close()
+        # An offer ends when another takes the clipboard: then this one holds it.
+        wait_until(lambda: offer.poll() is None and all(o.poll() is not None for o in earlier) and self.offering(),
+                   "the text on the clipboard")
+        self.press("v", ["Control_L"])
+
+    def offering(self):
+        """Whether the clipboard offers text."""
+        run = subprocess.run(["wl-paste", "--list-types"], env=dict(os.environ, **self.sway.environment()),
+                             capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+        return run.returncode == 0 and "text/plain;charset=utf-8" in run.stdout.split()
+
     def focus_main_window(self):
         self.sway.command(f"[con_id={self.view['id']}] focus")
         wait_until(lambda: self.window.getState().contains(pyatspi.STATE_ACTIVE),
@@ -94,6 +115,9 @@ class WaylandLudoria(Ludoria):
             except Exception:
                 self.process.kill()
                 self.process.wait(timeout=10)
+        for offer in self.offers:
+            offer.kill()
+            offer.wait(timeout=10)
         remove_faketime_files(self.process.pid)
         self.process.stdout.close()
         self.process.stderr.close()
@@ -104,7 +128,9 @@ class WaylandDriver(Driver):
     compositor's input, and the box found as the compositor shows it."""
 
     def paste(self, text):
-        raise NotImplementedError("no clipboard owner in the test's Wayland session")
+        """Ctrl+V with text on the clipboard, offered by wl-copy (through sway's
+        data-control protocol) until the program has taken it."""
+        self.app.paste(text)
 
     def refusal(self, test):
         """Reads the box, checks that the compositor shows it as a window of
@@ -167,6 +193,40 @@ class SwayEndToEnd(SwayCase):
 
 
 add_scenarios(SwayEndToEnd, "wayland")
+
+
+class ClientArea:
+    """Under Wayland nothing tells a program the size of the frame around it
+    (sway draws its title bar outside the window, Qt draws its own inside):
+    the window holds the design's client area, and the outer size follows."""
+
+    def test_the_client_area_is_the_designs_and_the_controls_lie_where_designed(self):
+        app = self.launch()
+        seen = []
+
+        def designed():
+            seen[:] = [app.client_area()]
+            return seen[0] == CLIENT_AREA
+        try:
+            wait_until(designed, f"the client area {CLIENT_AREA} (logical pixels)")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; last seen {seen}") from None
+        bar = app.find(pyatspi.ROLE_MENU_BAR, root=app.window).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        _, bar_top, _, bar_height = bar
+        for role in ("sides", "roll"):  # the top and the bottom of the design
+            name, (left, top, width, height), _ = DESIGN[role]
+            control = app.find(*CONTROLS[role]).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            with self.subTest(control=role):
+                self.assertEqual((control[0], control[1] - bar_top - bar_height, control[2], control[3]),
+                                 (left, top, width, height))
+
+
+class SwayClientArea(ClientArea, SwayCase):
+    pass
+
+
+class SwayClientAreaAtTwiceTheScale(ClientArea, SwayCase):
+    scale = 2
 
 
 if __name__ == "__main__":
