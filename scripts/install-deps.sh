@@ -21,6 +21,9 @@ test_packages=(
   qt6-wayland
   # end-to-end: X server, window manager, accessibility bus, input and clock
   xvfb xauth openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib faketime
+  # end-to-end under Wayland: a wlroots compositor, headless, the tests' own
+  # input client's libraries, and a clipboard to paste from
+  sway libwayland-dev libxkbcommon-dev wl-clipboard
   # a real screen reader, whose own log shows what it says
   orca
   fonts-dejavu-core

@@ -201,6 +201,7 @@ class ClientArea:
     the window holds the design's client area, and the outer size follows."""
 
     def test_the_client_area_is_the_designs_and_the_controls_lie_where_designed(self):
+        self.assertEqual([output["scale"] for output in self.sway.message("-t", "get_outputs")], [self.scale])
         app = self.launch()
         seen = []
 
