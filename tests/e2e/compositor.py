@@ -163,9 +163,13 @@ class VirtualInput:
         for c in text:
             self.press(CHARACTERS.get(c, c))
 
+    def move(self, x, y):
+        """The pointer to (x, y) of the compositor's layout."""
+        self._send(f"move {x} {y} {self.compositor.width} {self.compositor.height}")
+
     def click(self, x, y):
         """A left click at (x, y) of the compositor's layout."""
-        self._send(f"move {x} {y} {self.compositor.width} {self.compositor.height}")
+        self.move(x, y)
         self._send(f"button {BTN_LEFT} 1")
         self._send(f"button {BTN_LEFT} 0")
 
