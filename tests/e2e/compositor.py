@@ -110,7 +110,28 @@ class Sway:
         self.log.close()
 
 
-class VirtualInput:
+class Keys:
+    """Keys by their keysym names, through a keyboard's key(name, pressed)."""
+
+    def press(self, name, modifiers=()):
+        """One key by its keysym name, with modifiers held."""
+        held = list(modifiers)
+        if name in SHIFTED:
+            name = SHIFTED[name]
+            held.append("Shift_L")
+        for modifier in held:
+            self.key(modifier, True)
+        self.key(name, True)
+        self.key(name, False)
+        for modifier in reversed(held):
+            self.key(modifier, False)
+
+    def type(self, text):
+        for c in text:
+            self.press(CHARACTERS.get(c, c))
+
+
+class VirtualInput(Keys):
     """One keyboard and one pointer on the compositor, for its whole run.
     Each event is in once the compositor has answered for it."""
 
@@ -146,23 +167,6 @@ class VirtualInput:
     def key(self, name, pressed):
         self._send(f"key {KEYS[name]} {int(pressed)}")
 
-    def press(self, name, modifiers=()):
-        """One key by its keysym name, with modifiers held."""
-        held = list(modifiers)
-        if name in SHIFTED:
-            name = SHIFTED[name]
-            held.append("Shift_L")
-        for modifier in held:
-            self.key(modifier, True)
-        self.key(name, True)
-        self.key(name, False)
-        for modifier in reversed(held):
-            self.key(modifier, False)
-
-    def type(self, text):
-        for c in text:
-            self.press(CHARACTERS.get(c, c))
-
     def move(self, x, y):
         """The pointer to (x, y) of the compositor's layout."""
         self._send(f"move {x} {y} {self.compositor.width} {self.compositor.height}")
@@ -185,3 +189,80 @@ class VirtualInput:
         self.process.stderr.close()
         if not self.process.stdin.closed:
             self.process.stdin.close()
+
+
+class Mutter:
+    """GNOME's compositor, headless, on a virtual monitor, with a runtime
+    folder of its own, on the session bus it is started under (its remote
+    desktop service is found there)."""
+
+    def __init__(self, folder, width=1024, height=768):
+        import dbus  # python3-dbus: only the mutter suite needs it
+        self.width, self.height = width, height
+        self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=folder)
+        self.log = open(os.path.join(folder, "mutter.log"), "w+b")
+        environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        environment["XDG_RUNTIME_DIR"] = self.runtime
+        self.process = subprocess.Popen(["mutter", "--headless", "--wayland", "--no-x11",
+                                         "--virtual-monitor", f"{width}x{height}"], env=environment,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        try:
+            self.wayland_display = wait_until(self._socket, "mutter's Wayland socket")
+            self.bus = dbus.SessionBus()
+            wait_until(lambda: self._running() and self.bus.name_has_owner("org.gnome.Mutter.RemoteDesktop"),
+                       "mutter's remote desktop service")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _running(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"mutter exited with {self.process.returncode}: {self.output()}")
+        return True
+
+    def _socket(self):
+        self._running()
+        names = [os.path.basename(p) for p in glob.glob(os.path.join(self.runtime, "wayland-*[0-9]"))]
+        return names[0] if names else None
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")[-2000:]
+
+    def environment(self):
+        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime}
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        self.log.close()
+
+
+class RemoteDesktopKeyboard(Keys):
+    """Keys through mutter's own remote desktop API, one session for the
+    compositor's whole run: evdev key codes, as a real keyboard's."""
+
+    def __init__(self, mutter):
+        import dbus
+        self.dbus = dbus
+        service = "org.gnome.Mutter.RemoteDesktop"
+        path = mutter.bus.get_object(service, "/org/gnome/Mutter/RemoteDesktop").CreateSession(
+            dbus_interface=service, timeout=DEFAULT_TIMEOUT)
+        self.session = dbus.Interface(mutter.bus.get_object(service, path), service + ".Session")
+        self.session.Start(timeout=DEFAULT_TIMEOUT)
+
+    def key(self, name, pressed):
+        # A method call answered: mutter has taken the key.
+        self.session.NotifyKeyboardKeycode(self.dbus.UInt32(KEYS[name]), self.dbus.Boolean(pressed),
+                                           timeout=DEFAULT_TIMEOUT)
+
+    def stop(self):
+        try:
+            self.session.Stop(timeout=DEFAULT_TIMEOUT)
+        except self.dbus.DBusException:
+            pass  # gone with mutter

@@ -8,18 +8,26 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export LUDORIA_EXECUTABLE=$(realpath "$1") LUDORIA_VIRTUAL_INPUT=$(realpath "$2")
 shift 2
-unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK XDG_RUNTIME_DIR
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK
 scratch=$(mktemp -d)
 session=
 cleanup() {
-  [ -n "$session" ] && kill -KILL -- "-$session" 2>/dev/null || true
+  # What outlived the suite (the accessibility bus, its registry) is asked
+  # to end, so that it removes its sockets, then made to.
+  if [ -n "$session" ] && kill -TERM -- "-$session" 2>/dev/null; then
+    for _ in $(seq 50); do kill -0 -- "-$session" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- "-$session" 2>/dev/null || true
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
   XDG_DATA_HOME=$scratch/home/.local/share XDG_STATE_HOME=$scratch/home/.local/state \
-  TMPDIR=$scratch/tmp PYTHONDONTWRITEBYTECODE=1
+  TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/runtime PYTHONDONTWRITEBYTECODE=1
+# The runtime folder holds the accessibility bus's socket (each compositor
+# gets one of its own); TMPDIR, whatever else would go to /tmp.
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$TMPDIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:"$(id -gn nobody)" "$scratch"

@@ -14,7 +14,7 @@ import unittest
 
 import pyatspi
 
-from tests.e2e.compositor import Sway, VirtualInput
+from tests.e2e.compositor import Mutter, RemoteDesktopKeyboard, Sway, VirtualInput
 from tests.e2e.expected_layout import CONTROLS as DESIGN, REFUSAL_CAPTION, WINDOW_CAPTION
 from tests.e2e.harness import DEFAULT_TIMEOUT, Ludoria, program_environment, remove_faketime_files, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
@@ -43,12 +43,15 @@ class WaylandLudoria(Ludoria):
             self.app = wait_until(self._find_app, "the program on the accessibility bus")
             self.window = wait_until(
                 lambda: self.find(role=pyatspi.ROLE_FRAME, name=WINDOW_CAPTION), "the main window")
-            self.view = wait_until(lambda: self.view_named(WINDOW_CAPTION), "sway's view of the main window")
+            self.view = self.compositor_view()
         except BaseException:
             self.process.kill()  # no stray program left behind by a failed start
             self.process.wait(timeout=10)
             remove_faketime_files(self.process.pid)
             raise
+
+    def compositor_view(self):
+        return wait_until(lambda: self.view_named(WINDOW_CAPTION), "sway's view of the main window")
 
     def view_named(self, title):
         """sway's node for the program's window titled title, or None."""
@@ -112,15 +115,27 @@ class WaylandLudoria(Ludoria):
             self.process.terminate()
             try:
                 self.process.wait(timeout=10)
-            except Exception:
+            except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(timeout=10)
-        for offer in self.offers:
-            offer.kill()
-            offer.wait(timeout=10)
+        kept = False
+        if self.offers:
+            # Cleared, the offer ends as it would when replaced, and removes
+            # its buffer (under /tmp, whatever TMPDIR says).
+            subprocess.run(["wl-copy", "--clear"], env=dict(os.environ, **self.sway.environment()),
+                           timeout=DEFAULT_TIMEOUT, check=True)
+            for offer in self.offers:
+                try:
+                    offer.wait(timeout=DEFAULT_TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    offer.kill()
+                    offer.wait(timeout=10)
+                    kept = True
         remove_faketime_files(self.process.pid)
         self.process.stdout.close()
         self.process.stderr.close()
+        if kept:
+            raise AssertionError("wl-copy kept its offer after the clipboard was cleared")
 
 
 class WaylandDriver(Driver):
@@ -192,7 +207,7 @@ class SwayEndToEnd(SwayCase):
         self.assertEqual(view.get("name"), WINDOW_CAPTION, "the caption, whole, as sway titles the window")
 
 
-add_scenarios(SwayEndToEnd, "wayland")
+add_scenarios(SwayEndToEnd, "wayland-sway")
 
 
 class ClientArea:
@@ -228,6 +243,117 @@ class SwayClientArea(ClientArea, SwayCase):
 
 class SwayClientAreaAtTwiceTheScale(ClientArea, SwayCase):
     scale = 2
+
+
+class MutterLudoria(WaylandLudoria):
+    """The program as a Wayland client of mutter, whose windows nothing
+    lists: the window is found over AT-SPI alone, and mutter focuses it."""
+
+    def compositor_view(self):
+        return None
+
+    def click(self, accessible):
+        raise NotImplementedError("mutter tells no client where its window is")
+
+    def focus_main_window(self):
+        wait_until(lambda: self.window.getState().contains(pyatspi.STATE_ACTIVE),
+                   "the main window to become active")
+
+    def close_window(self):
+        """mutter's close binding, Alt+F4."""
+        self.press("F4", ["Alt_L"])
+
+    def paste(self, text):
+        raise NotImplementedError("mutter offers no clipboard to a client without the focus")
+
+
+class MutterDriver(WaylandDriver):
+    def refusal(self, test):
+        """Reads the box, then presses Enter once it is active: the first key
+        after it opened, as a person would press it."""
+        app = self.app
+        box = wait_until(lambda: app.dialog(REFUSAL_CAPTION), "the refusal box")
+        texts = [n.name for n in app.find_all(pyatspi.ROLE_LABEL, root=box)]
+        buttons = [n.name for n in app.find_all(pyatspi.ROLE_PUSH_BUTTON, root=box)]
+        wait_until(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), "the box to be active")
+        test.assertFalse(app.window.getState().contains(pyatspi.STATE_ACTIVE), "the box over the window, modal")
+        app.press("Return")
+        wait_until(lambda: app.dialog(REFUSAL_CAPTION) is None, "the box to close on the first Enter")
+        wait_until(lambda: app.window.getState().contains(pyatspi.STATE_ACTIVE), "the main window active again")
+        return texts, buttons, False
+
+
+class MutterEndToEnd(unittest.TestCase):
+    """GNOME's compositor, headless, keys through its remote desktop API."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="mutter-")
+        cls.mutter = Mutter(cls.folder)
+        try:
+            cls.keyboard = RemoteDesktopKeyboard(cls.mutter)
+        except BaseException:
+            cls.mutter.stop()
+            raise
+        cls.keyboard_ready = False
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.keyboard.stop()
+        cls.mutter.stop()
+        shutil.rmtree(cls.folder)
+
+    def launch(self):
+        app = MutterLudoria(EXECUTABLE, self.mutter, self.keyboard, clock=CLOCK)
+        self.addCleanup(app.stop)
+        app.focus_main_window()
+        if not MutterEndToEnd.keyboard_ready:
+            self.wait_keyboard(app)
+        return app
+
+    def wait_keyboard(self, app):
+        """mutter drops the first keys of a remote desktop session (its device
+        is not yet up, whatever the window): a key is typed into the sides
+        field until one arrives, then erased."""
+        sides = app.find(*CONTROLS["sides"])
+
+        def arrived():
+            self.keyboard.press("1")
+            try:
+                return wait_until(lambda: app.text_of(sides) != "", "a key from mutter", timeout=2)
+            except AssertionError:
+                return False
+        wait_until(arrived, "mutter's keyboard to deliver a key")
+        for _ in app.text_of(sides):
+            self.keyboard.press("BackSpace")
+        wait_until(lambda: app.text_of(sides) == "", "the sides field emptied again")
+        MutterEndToEnd.keyboard_ready = True
+
+    def start(self):
+        driver = MutterDriver(self.launch())
+        driver.seeds = Seeds.frozen_at(CLOCK)
+        self.addCleanup(driver.close)
+        return driver
+
+
+    def test_the_client_area_is_the_designs_under_qts_own_title_bar(self):
+        # mutter draws no title bar for a Wayland window: Qt draws its own
+        # around the window, which keeps the design's client area inside it.
+        app = self.launch()
+        seen = []
+
+        def designed():
+            _, _, width, height = app.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            bar = app.find(pyatspi.ROLE_MENU_BAR, root=app.window).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            seen[:] = [(width, height - bar[3])]
+            return seen[0] == CLIENT_AREA
+        try:
+            wait_until(designed, f"the client area {CLIENT_AREA}")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; last seen {seen}") from None
+
+
+add_scenarios(MutterEndToEnd, "wayland-mutter")
 
 
 if __name__ == "__main__":
