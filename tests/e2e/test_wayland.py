@@ -268,6 +268,15 @@ class MutterLudoria(WaylandLudoria):
 
 
 class MutterDriver(WaylandDriver):
+    def press(self, key, modifiers=()):
+        """A key; after a menu's Alt+letter, the next key waits for the menu
+        to show, as a person's would: mutter refuses a menu's grab (and
+        closes it) when the key that opened it is no longer the last one it
+        delivered, and Qt asks for the grab only as it shows the menu."""
+        self.app.press(key, modifiers)
+        if list(modifiers) == ["Alt_L"] and key in ("f", "o"):
+            wait_until(lambda: self.app.find(pyatspi.ROLE_POPUP_MENU), "the menu to show")
+
     def refusal(self, test):
         """Reads the box, then presses Enter once it is active: the first key
         after it opened, as a person would press it."""
