@@ -1,8 +1,9 @@
-"""End-to-end under Wayland: the real executable as a native Wayland client
-of sway (headless), typed at and clicked through the compositor's virtual
-keyboard and pointer, read over the accessibility bus. The scenarios are
-the shared ones (scenarios.py), through a driver with the X one's
-interface; the cases here are what a Wayland session changes.
+"""End-to-end under Wayland: the real executable as a native Wayland client,
+read over the accessibility bus, of sway (headless), typed at and clicked
+through its virtual keyboard and pointer, and of mutter (headless), typed
+at through its remote desktop API. The scenarios are the shared ones
+(scenarios.py), through drivers with the X one's interface; the cases here
+are what a Wayland session changes.
 Run through run_wayland.sh, which gives it an unprivileged user and a
 D-Bus session of its own."""
 
