@@ -232,6 +232,24 @@ class Mutter:
     def environment(self):
         return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime}
 
+    def set_scale(self, scale):
+        """The virtual monitor at scale, for this run (DisplayConfig's temporary method)."""
+        display_config = self.bus.get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+        interface = "org.gnome.Mutter.DisplayConfig"
+        serial, monitors, _, _ = display_config.GetCurrentState(dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
+        (connector, *_), modes, _ = monitors[0]
+        mode = next(mode for mode in modes if mode[6].get("is-current"))
+        if not any(abs(supported - scale) < 1e-6 for supported in mode[5]):
+            raise RuntimeError(f"mutter offers scales {list(mode[5])} for the virtual monitor, not {scale}")
+        temporary = 1
+        display_config.ApplyMonitorsConfig(serial, temporary, [(0, 0, float(scale), 0, True, [(connector, mode[0], {})])],
+                                           {}, dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
+
+        def applied():
+            _, _, logical, _ = display_config.GetCurrentState(dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
+            return abs(logical[0][2] - scale) < 1e-6
+        wait_until(applied, f"mutter's monitor at scale {scale}")
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()

@@ -346,24 +346,45 @@ class MutterEndToEnd(unittest.TestCase):
         return driver
 
 
-    def test_the_client_area_is_the_designs_under_qts_own_title_bar(self):
-        # mutter draws no title bar for a Wayland window: Qt draws its own
-        # around the window, which keeps the design's client area inside it.
-        app = self.launch()
-        seen = []
-
-        def designed():
-            _, _, width, height = app.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-            bar = app.find(pyatspi.ROLE_MENU_BAR, root=app.window).queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-            seen[:] = [(width, height - bar[3])]
-            return seen[0] == CLIENT_AREA
-        try:
-            wait_until(designed, f"the client area {CLIENT_AREA}")
-        except AssertionError as error:
-            raise AssertionError(f"{error}; last seen {seen}") from None
-
-
 add_scenarios(MutterEndToEnd, "wayland-mutter")
+
+
+class MutterClientArea(unittest.TestCase):
+    """mutter draws no title bar for a Wayland window: Qt draws its own
+    around the window, which keeps the design's client area inside it, at
+    scale 1 and 2 (the virtual monitor twice as large, so that mutter
+    offers 2 for it)."""
+
+    def test_the_client_area_is_the_designs_under_qts_own_title_bar(self):
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                folder = tempfile.mkdtemp(prefix="mutter-")
+                self.addCleanup(shutil.rmtree, folder)
+                mutter = Mutter(folder, width=1024 * scale, height=768 * scale)
+                try:  # one mutter at a time: each owns the session bus's names
+                    if scale != 1:
+                        mutter.set_scale(scale)
+                    self.check_client_area(MutterLudoria(EXECUTABLE, mutter, None, clock=CLOCK))
+                finally:
+                    mutter.stop()
+
+    def check_client_area(self, app):
+        try:
+            app.focus_main_window()
+            seen = []
+
+            def designed():
+                _, _, width, height = app.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+                bar = app.find(pyatspi.ROLE_MENU_BAR, root=app.window).queryComponent().getExtents(
+                    pyatspi.WINDOW_COORDS)
+                seen[:] = [(width, height - bar[3])]
+                return seen[0] == CLIENT_AREA
+            try:
+                wait_until(designed, f"the client area {CLIENT_AREA} (logical pixels)")
+            except AssertionError as error:
+                raise AssertionError(f"{error}; last seen {seen}") from None
+        finally:
+            app.stop()
 
 
 if __name__ == "__main__":
