@@ -160,10 +160,31 @@ class WaylandDriver(Driver):
         wait_until(lambda: (app.view_named(REFUSAL_CAPTION) or {}).get("focused"), "the box focused by sway")
         wait_until(lambda: box.getState().contains(pyatspi.STATE_ACTIVE), "the box to be active")
         test.assertEqual(view.get("type"), "floating_con", "the box stands over the window, not tiled beside it")
+        self.click_behind(test, view)
         app.press("Return")
         wait_until(lambda: app.dialog(REFUSAL_CAPTION) is None, "the box to close on the first Enter")
         wait_until(lambda: app.window.getState().contains(pyatspi.STATE_ACTIVE), "the main window active again")
         return texts, buttons, False  # Qt's accessible tree shows no icon; the window tests check it
+
+
+    def click_behind(self, test, box_view):
+        """The box is modal: Roll clicked behind it does nothing. Qt takes
+        events in order, so once the box has closed on the Enter that comes
+        after the click, a click let through would have shown a second box."""
+        app = self.app
+        roll = app.find(*CONTROLS["roll"])
+        x, y, width, height = roll.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        left, top = app.content_origin(app.view_named(WINDOW_CAPTION))
+        point = (left + x + width // 2, top + y + height // 2)
+        box = box_view["rect"]
+        test.assertFalse(box["x"] <= point[0] < box["x"] + box["width"] and box["y"] <= point[1] < box["y"] + box["height"],
+                         "Roll is clear of the box")
+        app.input.click(*point)
+        # The click may take sway's focus to the window: given back as a person would, by the box.
+        app.sway.command(f"[con_id={box_view['id']}] focus")
+        wait_until(lambda: (app.view_named(REFUSAL_CAPTION) or {}).get("focused"), "the box focused again")
+        wait_until(lambda: app.dialog(REFUSAL_CAPTION).getState().contains(pyatspi.STATE_ACTIVE),
+                   "the box active again")
 
 
 class SwayCase(unittest.TestCase):
