@@ -21,6 +21,10 @@ test_packages=(
   qt6-wayland
   # end-to-end: X server, window manager, accessibility bus, input and clock
   xvfb xauth openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib faketime
+  # end-to-end under Wayland: a wlroots compositor and GNOME's, headless,
+  # the tests' own input client's libraries, a clipboard to paste from, and
+  # D-Bus from Python for mutter's remote desktop
+  sway mutter libwayland-dev libxkbcommon-dev wl-clipboard python3-dbus
   # a real screen reader, whose own log shows what it says
   orca
   fonts-dejavu-core

@@ -31,6 +31,7 @@ SUITES = {
     "engine": ("linux", "engine_tests", ["-L", "^unit$"]),
     "window": ("linux", None, ["-L", "^window$"]),
     "e2e": ("linux", None, ["-L", "^e2e$"]),
+    "e2e-wayland": ("linux", None, ["-L", "^wayland$"]),
     "packaging": ("linux", None, ["-L", "^packaging$"]),
     "scripts": ("linux", "", ["-L", "^scripts$"]),
     "checks": ("linux", "", ["-L", "^checks$"]),

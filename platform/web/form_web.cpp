@@ -16,6 +16,7 @@
 #include <cctype>
 
 #include "backend.h"
+#include "design_frame.h"
 #include "form.h"
 #include "page.h"
 
@@ -38,12 +39,6 @@ EM_JS(void, js_link_label, (int label, int control), {
 });
 EM_JS(void, js_end, (int status), { LudoriaDom.end(status); });
 
-// The Windows build's window at 96 pixels per inch: a sizing frame of 4 and a
-// padded border of 4 on every side, a caption of 23 and a menu bar of 20.
-constexpr int kFrame = 8;
-constexpr int kCaption = 23;
-constexpr int kMenuBar = 20;
-
 }  // namespace
 
 namespace ludoria::backend {
@@ -53,9 +48,7 @@ THandle CreateFormWindow(TToolkit& toolkit, TForm& /*form*/, const TFormLayout& 
   web::SetHidden(handle->element, true);  // until it runs
   web::SetFont(handle->element, layout.Font);
   handle->inner = web::Make(handle->element, "div", layout.Name, "client");
-  const TRect client{0, 0, layout.Bounds.Width - 2 * kFrame,
-                     layout.Bounds.Height - kFrame - kCaption - kMenuBar - kFrame};
-  web::SetBounds(handle->inner, client, false);
+  web::SetBounds(handle->inner, DesignClientArea(layout.Bounds), false);
   handle->caption = layout.Caption;
   web::SetDocumentTitle(layout.Caption);
   return handle;

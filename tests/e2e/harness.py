@@ -43,29 +43,37 @@ def remove_faketime_files(pid):
             pass
 
 
+def program_environment(base, clock=None, env=None):
+    """The program's environment: base, with the accessibility bridge always
+    on, the calendar clock frozen at clock (when given), and env over it
+    (None: not set at all)."""
+    environment = dict(base, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    environment.pop("QT_ACCESSIBILITY", None)
+    if clock is not None:
+        # A frozen calendar clock; Qt's timers keep the real monotonic one.
+        # Preloaded directly rather than through the faketime wrapper, so
+        # the process found on the accessibility bus is the one started.
+        environment["LD_PRELOAD"] = faketime_library()
+        environment["FAKETIME"] = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(clock))
+        environment["TZ"] = "UTC"
+        environment["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+        environment["FAKETIME_NO_CACHE"] = "1"
+    for name, value in (env or {}).items():
+        if value is None:
+            environment.pop(name, None)
+        else:
+            environment[name] = value
+    return environment
+
+
 class Ludoria:
     """One run of the program under test, with its window and accessible tree."""
 
     def __init__(self, executable, display, clock=None, env=None):
         self.display = display
-        environment = dict(os.environ, DISPLAY=display.name, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_QPA_PLATFORM="xcb")
-        environment.pop("QT_ACCESSIBILITY", None)
+        environment = program_environment(dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb"),
+                                          clock, env)
         command = [executable]
-        if clock is not None:
-            # A frozen calendar clock; Qt's timers keep the real monotonic one.
-            # Preloaded directly rather than through the faketime wrapper, so
-            # the process found on the accessibility bus is the one started.
-            environment["LD_PRELOAD"] = faketime_library()
-            environment["FAKETIME"] = time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(clock))
-            environment["TZ"] = "UTC"
-            environment["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
-            environment["FAKETIME_NO_CACHE"] = "1"
-        for name, value in (env or {}).items():  # None: not set at all
-            if value is None:
-                environment.pop(name, None)
-            else:
-                environment[name] = value
         self.process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         try:

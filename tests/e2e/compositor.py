@@ -1,0 +1,286 @@
+"""A Wayland compositor of the tests' own: sway on its headless back end,
+with a configuration, a runtime folder and sockets of its own, and real
+input through one virtual keyboard and one virtual pointer that live as
+long as it does (virtual_input, the tests' own client)."""
+
+import glob
+import json
+import os
+import select
+import subprocess
+import tempfile
+import time
+
+from tests.e2e.waiting import DEFAULT_TIMEOUT, Timeout, wait_until
+
+# evdev key codes (linux/input-event-codes.h) by keysym name, for the us
+# keymap that virtual_input gives its keyboard.
+_LETTERS = {c: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44))
+            for code, c in enumerate(row, first)}
+KEYS = {**_LETTERS, **{str(d): 2 + (d - 1) % 10 for d in range(10)},
+        "Escape": 1, "minus": 12, "equal": 13, "BackSpace": 14, "Tab": 15, "Return": 28, "Control_L": 29,
+        "Shift_L": 42, "period": 52, "Alt_L": 56, "space": 57, "F4": 62, "Home": 102, "Up": 103, "Left": 105,
+        "Right": 106, "End": 107, "Down": 108}
+SHIFTED = {"plus": "equal"}  # keysyms typed with Shift held
+CHARACTERS = {"\n": "Return", "\t": "Tab", " ": "space", "-": "minus", "+": "plus", ".": "period"}
+BTN_LEFT = 272
+
+SWAY_CONFIG = """\
+xwayland disable
+output * mode {width}x{height} scale {scale}
+# As a desktop shows a window of this kind: floating, at the size it asks for.
+for_window [app_id=".*"] floating enable
+focus_follows_mouse no
+"""
+
+
+class Sway:
+    """sway, headless, in folder (the test's own): its Wayland socket and its
+    IPC socket are found there rather than named in advance."""
+
+    def __init__(self, folder, width=1024, height=768, scale=1):
+        self.width, self.height = width, height
+        self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=folder)  # 0700, as XDG wants it
+        self.config = os.path.join(folder, "sway.config")
+        with open(self.config, "w", encoding="utf-8") as f:
+            f.write(SWAY_CONFIG.format(width=width, height=height, scale=scale))
+        self.log = open(os.path.join(folder, "sway.log"), "w+b")
+        environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK")}
+        environment.update(XDG_RUNTIME_DIR=self.runtime, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                           WLR_RENDERER="pixman")
+        self.process = subprocess.Popen(["sway", "-c", self.config], env=environment,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        try:
+            self.wayland_display = wait_until(self._socket("wayland-*[0-9]"), "sway's Wayland socket")
+            self.ipc = os.path.join(self.runtime, wait_until(self._socket("sway-ipc.*.sock"), "sway's IPC socket"))
+            wait_until(lambda: self.message("-t", "get_outputs"), "sway to answer on its IPC socket")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _socket(self, pattern):
+        def found():
+            if self.process.poll() is not None:
+                raise RuntimeError(f"sway exited with {self.process.returncode}: {self.output()}")
+            names = [os.path.basename(p) for p in glob.glob(os.path.join(self.runtime, pattern))]
+            return names[0] if names else None
+        return found
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")[-2000:]
+
+    def environment(self):
+        """What a client of this compositor is started with."""
+        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime}
+
+    def message(self, *arguments):
+        """swaymsg's answer, parsed."""
+        run = subprocess.run(["swaymsg", "-s", self.ipc, "-r", *arguments], capture_output=True, text=True,
+                             timeout=DEFAULT_TIMEOUT)
+        if run.returncode != 0:
+            raise RuntimeError(f"swaymsg {' '.join(arguments)}: {run.stdout}{run.stderr}")
+        return json.loads(run.stdout)
+
+    def command(self, command):
+        answers = self.message(command)
+        if not all(answer.get("success") for answer in answers):
+            raise RuntimeError(f"sway refused {command!r}: {answers}")
+
+    def views(self, pid):
+        """The windows of the process pid, as sway's tree has them."""
+        found = []
+
+        def visit(node):
+            if node.get("pid") == pid:
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                visit(child)
+        visit(self.message("-t", "get_tree"))
+        return found
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        self.log.close()
+
+
+class Keys:
+    """Keys by their keysym names, through a keyboard's key(name, pressed)."""
+
+    def press(self, name, modifiers=()):
+        """One key by its keysym name, with modifiers held."""
+        held = list(modifiers)
+        if name in SHIFTED:
+            name = SHIFTED[name]
+            held.append("Shift_L")
+        for modifier in held:
+            self.key(modifier, True)
+        self.key(name, True)
+        self.key(name, False)
+        for modifier in reversed(held):
+            self.key(modifier, False)
+
+    def type(self, text):
+        for c in text:
+            self.press(CHARACTERS.get(c, c))
+
+
+class VirtualInput(Keys):
+    """One keyboard and one pointer on the compositor, for its whole run.
+    Each event is in once the compositor has answered for it."""
+
+    def __init__(self, executable, compositor):
+        self.compositor = compositor
+        self.process = subprocess.Popen([executable], env=dict(os.environ, **compositor.environment()),
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            self._answer("ready")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _answer(self, expected):
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        line = b""
+        while not line.endswith(b"\n"):
+            if time.monotonic() >= deadline or not select.select([self.process.stdout], [], [],
+                                                                 deadline - time.monotonic())[0]:
+                raise Timeout(f"virtual_input did not answer {expected!r} in time")
+            chunk = os.read(self.process.stdout.fileno(), 1)
+            if not chunk:
+                raise RuntimeError(f"virtual_input ended: {self.process.stderr.read().decode(errors='replace')}")
+            line += chunk
+        if line.decode().strip() != expected:
+            raise RuntimeError(f"virtual_input answered {line!r}")
+
+    def _send(self, command):
+        self.process.stdin.write(command.encode() + b"\n")
+        self.process.stdin.flush()
+        self._answer("ok")
+
+    def key(self, name, pressed):
+        self._send(f"key {KEYS[name]} {int(pressed)}")
+
+    def move(self, x, y):
+        """The pointer to (x, y) of the compositor's layout."""
+        self._send(f"move {x} {y} {self.compositor.width} {self.compositor.height}")
+
+    def click(self, x, y):
+        """A left click at (x, y) of the compositor's layout."""
+        self.move(x, y)
+        self._send(f"button {BTN_LEFT} 1")
+        self._send(f"button {BTN_LEFT} 0")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        self.process.stdout.close()
+        self.process.stderr.close()
+        if not self.process.stdin.closed:
+            self.process.stdin.close()
+
+
+class Mutter:
+    """GNOME's compositor, headless, on a virtual monitor, with a runtime
+    folder of its own, on the session bus it is started under (its remote
+    desktop service is found there)."""
+
+    def __init__(self, folder, width=1024, height=768):
+        import dbus  # python3-dbus: only the mutter suite needs it
+        self.width, self.height = width, height
+        self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=folder)
+        self.log = open(os.path.join(folder, "mutter.log"), "w+b")
+        environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        environment["XDG_RUNTIME_DIR"] = self.runtime
+        self.process = subprocess.Popen(["mutter", "--headless", "--wayland", "--no-x11",
+                                         "--virtual-monitor", f"{width}x{height}"], env=environment,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        try:
+            self.wayland_display = wait_until(self._socket, "mutter's Wayland socket")
+            self.bus = dbus.SessionBus()
+            wait_until(lambda: self._running() and self.bus.name_has_owner("org.gnome.Mutter.RemoteDesktop"),
+                       "mutter's remote desktop service")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _running(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"mutter exited with {self.process.returncode}: {self.output()}")
+        return True
+
+    def _socket(self):
+        self._running()
+        names = [os.path.basename(p) for p in glob.glob(os.path.join(self.runtime, "wayland-*[0-9]"))]
+        return names[0] if names else None
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")[-2000:]
+
+    def environment(self):
+        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime}
+
+    def set_scale(self, scale):
+        """The virtual monitor at scale, for this run (DisplayConfig's temporary method)."""
+        display_config = self.bus.get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+        interface = "org.gnome.Mutter.DisplayConfig"
+        serial, monitors, _, _ = display_config.GetCurrentState(dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
+        (connector, *_), modes, _ = monitors[0]
+        mode = next(mode for mode in modes if mode[6].get("is-current"))
+        if not any(abs(supported - scale) < 1e-6 for supported in mode[5]):
+            raise RuntimeError(f"mutter offers scales {list(mode[5])} for the virtual monitor, not {scale}")
+        temporary = 1
+        display_config.ApplyMonitorsConfig(serial, temporary, [(0, 0, float(scale), 0, True, [(connector, mode[0], {})])],
+                                           {}, dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
+
+        def applied():
+            _, _, logical, _ = display_config.GetCurrentState(dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
+            return abs(logical[0][2] - scale) < 1e-6
+        wait_until(applied, f"mutter's monitor at scale {scale}")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        self.log.close()
+
+
+class RemoteDesktopKeyboard(Keys):
+    """Keys through mutter's own remote desktop API, one session for the
+    compositor's whole run: evdev key codes, as a real keyboard's."""
+
+    def __init__(self, mutter):
+        import dbus
+        self.dbus = dbus
+        service = "org.gnome.Mutter.RemoteDesktop"
+        path = mutter.bus.get_object(service, "/org/gnome/Mutter/RemoteDesktop").CreateSession(
+            dbus_interface=service, timeout=DEFAULT_TIMEOUT)
+        self.session = dbus.Interface(mutter.bus.get_object(service, path), service + ".Session")
+        self.session.Start(timeout=DEFAULT_TIMEOUT)
+
+    def key(self, name, pressed):
+        # A method call answered: mutter has taken the key.
+        self.session.NotifyKeyboardKeycode(self.dbus.UInt32(KEYS[name]), self.dbus.Boolean(pressed),
+                                           timeout=DEFAULT_TIMEOUT)
+
+    def stop(self):
+        try:
+            self.session.Stop(timeout=DEFAULT_TIMEOUT)
+        except self.dbus.DBusException:
+            pass  # gone with mutter
