@@ -1,5 +1,5 @@
 # Builds the installer reproducibly: cmake -D Wixl=... -D Msibuild=... -D Strip=... -D Faketime=LIBFAKETIME.so
-#   -D Exe=ludoria.exe -D Staging=DIR -D Msi=OUT.msi -D Arch=x86|x64 -D Version=1.0.0.0
+#   -D Exe=ludoria.exe -D Staging=DIR -D Msi=OUT.msi -D Arch=x86|x64 -D Version=MAJOR.MINOR.PATCH.BUILD
 #   -D UpgradeCode=GUID -P make_msi.cmake
 # in the staging folder that holds ludoria.wxs, LICENSE.txt and ludoria.ico.
 # The ProductCode is a name-based UUID of the upgrade code and the version, so

@@ -60,7 +60,7 @@ enum class TModalResult { mrOk };
 // icon resource, images compiled into the program).
 struct TApplicationIdentity {
   std::string Name{};       // "Ludoria"
-  std::string Version{};    // "1.0.0.0"
+  std::string Version{};    // major.minor.patch.build
   std::string DesktopId{};  // the desktop entry the window belongs to, where there is one
 };
 

@@ -34,6 +34,17 @@ focus_follows_mouse no
 """
 
 
+def end(process):
+    """Ends process: asked first, then killed if it does not end within ten seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=10)
+
+
 class Sway:
     """sway, headless, in folder (the test's own): its Wayland socket and its
     IPC socket are found there rather than named in advance."""
@@ -100,13 +111,7 @@ class Sway:
         return found
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+        end(self.process)
         self.log.close()
 
 
@@ -251,13 +256,7 @@ class Mutter:
         wait_until(applied, f"mutter's monitor at scale {scale}")
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+        end(self.process)
         self.log.close()
 
 

@@ -15,7 +15,7 @@ import unittest
 
 import pyatspi
 
-from tests.e2e.compositor import Mutter, RemoteDesktopKeyboard, Sway, VirtualInput
+from tests.e2e.compositor import Mutter, RemoteDesktopKeyboard, Sway, VirtualInput, end
 from tests.e2e.expected_layout import CONTROLS as DESIGN, REFUSAL_CAPTION, WINDOW_CAPTION
 from tests.e2e.harness import DEFAULT_TIMEOUT, Ludoria, program_environment, remove_faketime_files, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
@@ -112,13 +112,7 @@ class WaylandLudoria(Ludoria):
         self.sway.command(f"[con_id={self.view['id']}] kill")
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+        end(self.process)
         kept = False
         if self.offers:
             # Cleared, the offer ends as it would when replaced, and removes

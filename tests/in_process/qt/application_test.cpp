@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ludoria_version.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -109,7 +111,7 @@ void ApplicationTest::startUpShowsTheMainWindowAndReturnsZero() {
   QCOMPARE(application.Title(), Expected().title);
   QCOMPARE(task_bar_text, QString::fromStdString(Expected().title));
   QCOMPARE(QApplication::applicationName(), QString::fromStdString(Expected().title));
-  QCOMPARE(QApplication::applicationVersion(), QString("1.0.0.0"));
+  QCOMPARE(QApplication::applicationVersion(), QString(LUDORIA_VERSION));  // as CMake declares it
   QCOMPARE(QGuiApplication::desktopFileName(), QString("org.ludoria.Ludoria"));
   const QIcon icon = QApplication::windowIcon();
   for (const int size : {16, 32, 64}) {
