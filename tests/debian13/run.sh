@@ -56,6 +56,9 @@ deadline 5400 unshare --mount --propagation private --pid --fork --kill-child \
   step() { printf "\n=== debian 13: %s (%s)\n" "$*" "$(date +%T)"; }
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
+  # Shared memory of its own: what its programs leave there (libfaketime'"'"'s
+  # semaphores, seen left in the host'"'"'s) goes with the namespace.
+  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
   in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
            SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" CTEST_PARALLEL_LEVEL="$jobs")
   step "the test packages, as scripts/install-deps.sh installs them"

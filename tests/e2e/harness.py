@@ -32,11 +32,18 @@ def faketime_library():
     return library
 
 
-def remove_faketime_files(pid):
+def faketime_files(pid):
     """libfaketime keeps a semaphore and a shared-memory file in /dev/shm for
     each process it is preloaded into, named by the process's id, and removes
-    them only at a normal exit: a program ended by a signal leaves them."""
-    for name in (f"/dev/shm/faketime_shm_{pid}", f"/dev/shm/sem.faketime_sem_{pid}"):
+    them only at a normal exit: a program ended by a signal leaves them. Only
+    this user's count: a file of another user's that bears the same number
+    was left by another process that once had that id."""
+    names = (f"/dev/shm/faketime_shm_{pid}", f"/dev/shm/sem.faketime_sem_{pid}")
+    return [name for name in names if os.path.exists(name) and os.stat(name).st_uid == os.geteuid()]
+
+
+def remove_faketime_files(pid):
+    for name in faketime_files(pid):
         try:
             os.unlink(name)
         except FileNotFoundError:

@@ -193,11 +193,12 @@ class EndToEnd(unittest.TestCase):
         # removes them only at a normal exit, which the stop's signal skips.
         app = Ludoria(EXECUTABLE, self.display, clock=CLOCK)
         kept = f"/dev/shm/*faketime*_{app.process.pid}"
+        ours = lambda: [name for name in glob.glob(kept) if os.stat(name).st_uid == os.geteuid()]
         try:
-            self.assertTrue(glob.glob(kept), "libfaketime's files while the program runs")
+            self.assertTrue(ours(), "libfaketime's files while the program runs")
         finally:
             app.stop()
-        self.assertEqual(glob.glob(kept), [], "nothing of them once it is stopped")
+        self.assertEqual(ours(), [], "nothing of them once it is stopped")
 
 
 add_scenarios(EndToEnd, "linux")
