@@ -7,13 +7,16 @@ offline; its Content-Security-Policy never violated.
 Usage: python3 -m tests.web.test_web_e2e SITE_FOLDER [unittest arguments]
 AXE: the path of axe-core's axe.min.js (from npm, pinned, in the build area)."""
 
+import base64
 import json
 import math
 import os
+import re
 import shutil
 import sys
 import tempfile
 import unittest
+import zlib
 
 from selenium.webdriver.common.by import By
 
@@ -704,10 +707,15 @@ class ModuleTests(unittest.TestCase):
 
     def test_the_module_throws_by_webassemblys_own_exceptions(self):
         # By JavaScript's exceptions every call that may throw would go out to
-        # a trampoline in ludoria.js (invoke_*): slower, and kilobytes more to
-        # send. WebAssembly's own throw a tag the module defines (section 13).
-        with open(os.path.join(SITE, "ludoria.wasm"), "rb") as f:
-            module = f.read()
+        # a trampoline in the program's script (invoke_*): slower, and
+        # kilobytes more to send. WebAssembly's own throw a tag the module
+        # defines (section 13). Both are read from the page, which carries
+        # the module deflated, in base64, inside its loader's atob('...').
+        with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+            page = f.read()
+        packed = re.findall(r"atob\('([A-Za-z0-9+/=]+)'\)", page)
+        self.assertEqual(len(packed), 1, "the page carries one module")
+        module = zlib.decompress(base64.b64decode(packed[0]), -15)
         self.assertEqual(module[:8], b"\0asm\1\0\0\0")
         sections, at = [], 8
         while at < len(module):  # each section: its id, its size (LEB128), its bytes
@@ -715,8 +723,7 @@ class ModuleTests(unittest.TestCase):
             sections.append(section)
             at += size
         self.assertIn(13, sections, "the module defines its exceptions' tag")
-        with open(os.path.join(SITE, "ludoria.js"), encoding="utf-8") as f:
-            self.assertNotIn("invoke_", f.read())
+        self.assertNotIn("invoke_", page)
 
 
 if __name__ == "__main__":
