@@ -51,6 +51,7 @@ SUITES = {
     "web-webkit": ("web", None, ["-R", "^web_webkit$"]),
     "web-firefox": ("web", None, ["-R", "^web_firefox$"]),
     "web-readers": ("web", None, ["-R", "^web_readers$"]),
+    "web-one-file": ("web", None, ["-L", "^one_file$"]),
     "web-zip": ("web", None, ["-L", "^zip$"]),
 }
 DEADLINE = 1800
