@@ -9,11 +9,8 @@ import subprocess
 import sys
 import tempfile
 
-import pyatspi
-
+from docs.screenshot_roll import CLOCK, play_the_roll
 from tests.e2e.compositor import Sway, VirtualInput
-from tests.e2e.harness import wait_until
-from tests.e2e.scenarios import CLOCK
 from tests.e2e.test_wayland import WaylandLudoria
 
 executable, virtual_input, output = sys.argv[1:4]
@@ -24,13 +21,7 @@ try:
         keyboard_and_pointer = VirtualInput(virtual_input, sway)
         app = WaylandLudoria(executable, sway, keyboard_and_pointer, clock=CLOCK)
         try:
-            app.focus_main_window()
-            app.type("20\t3\t ")
-            wait_until(lambda: app.field("Bonus"), "the bonus field")
-            app.press("Tab", ["Shift_L"])
-            app.type("4")
-            app.click(app.find(pyatspi.ROLE_PUSH_BUTTON, "Roll"))
-            wait_until(lambda: app.total() != "", "a total")
+            play_the_roll(app)
             keyboard_and_pointer.move(0, 0)  # the pointer off the window
             view = app.view_named(app.window.name)
             rect, title = view["rect"], view["deco_rect"]
