@@ -119,12 +119,20 @@ void DiceWindowTest::fieldsHoldAtMostThreeCharacters_data() {
   QTest::newRow("bonus") << "edBonus";
 }
 
-void DiceWindowTest::fieldsHoldAtMostThreeCharacters() {
+namespace {
+// The field named by the data row's object name, on FORM's window with the
+// bonus field shown too.
+QLineEdit* FieldOfTheRow(const TForm1& form) {
   QFETCH(QString, field);
-  auto form = ShowMainWindow();
-  const NativeForm n(*form);
+  const NativeForm n(form);
   QTest::mouseClick(n.chkBonus, Qt::LeftButton);
-  auto* edit = n.window->findChild<QLineEdit*>(field);
+  return n.window->findChild<QLineEdit*>(field);
+}
+}  // namespace
+
+void DiceWindowTest::fieldsHoldAtMostThreeCharacters() {
+  auto form = ShowMainWindow();
+  auto* edit = FieldOfTheRow(*form);
   QVERIFY(edit);
 
   Type(edit, "12345");
@@ -156,11 +164,8 @@ void DiceWindowTest::aCharacterTypedInsideAFullFieldIsRefused_data() { fieldsHol
 // without a cut, so that only the last edit, not an older text, says what a
 // key inserted.
 void DiceWindowTest::aCharacterTypedInsideAFullFieldIsRefused() {
-  QFETCH(QString, field);
   auto form = ShowMainWindow();
-  const NativeForm n(*form);
-  QTest::mouseClick(n.chkBonus, Qt::LeftButton);
-  auto* edit = n.window->findChild<QLineEdit*>(field);
+  auto* edit = FieldOfTheRow(*form);
   QVERIFY(edit);
   edit->setFocus();
 
