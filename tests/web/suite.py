@@ -1,9 +1,14 @@
 """The command line that the page's suites share: the site folder first,
 then unittest's own arguments."""
 
+import contextlib
 import os
+import shutil
 import sys
+import tempfile
 import unittest
+
+from scripts import web_server
 
 
 def run_on_site(module):
@@ -30,3 +35,27 @@ class ChecksEachPage:
         if getattr(self, "page", None) is not None:
             self.assertEqual(self.browser.csp_violations(), [], "the page's policy was never violated")
             self.assertEqual(self.browser.console_errors(), [], "nothing went wrong on the console")
+
+
+@contextlib.contextmanager
+def served_copy(site, change=None, **server_options):
+    """Serves a copy of the site folder SITE, its index.html first made
+    change(text) where CHANGE is given: yields (server, url, folder), and
+    afterwards stops the server and removes the folder. server_options go
+    to web_server.start (the policy is read from the copy's own page)."""
+    folder = tempfile.mkdtemp(prefix="ludoria-site-")
+    try:
+        shutil.copytree(site, folder, dirs_exist_ok=True)
+        if change is not None:
+            index = os.path.join(folder, "index.html")
+            with open(index, encoding="utf-8") as f:
+                text = f.read()
+            with open(index, "w", encoding="utf-8") as f:
+                f.write(change(text))
+        server, url = web_server.start(folder, **server_options)
+        try:
+            yield server, url, folder
+        finally:
+            server.stop()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)

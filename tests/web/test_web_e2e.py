@@ -27,7 +27,7 @@ from tests.e2e.waiting import wait_until
 from tests.web import target_size
 from tests.web.browser import Browser, ax_property, ax_value
 from tests.web.driver import PageDriver
-from tests.web.suite import ChecksEachPage, run_on_site
+from tests.web.suite import ChecksEachPage, run_on_site, served_copy
 
 SITE = None
 URL = None
@@ -488,25 +488,13 @@ class FieldTests(PageTest):
 
 class StartTests(PageTest):
     def test_a_page_without_the_programs_place_ends_it_with_status_1_and_says_why(self):
-        broken = tempfile.mkdtemp(prefix="ludoria-site-")
-        try:
-            shutil.copytree(SITE, broken, dirs_exist_ok=True)
-            index = os.path.join(broken, "index.html")
-            with open(index, encoding="utf-8") as f:
-                text = f.read()
-            with open(index, "w", encoding="utf-8") as f:
-                f.write(text.replace('id="ludoria"', 'id="elsewhere"'))
-            server, url = web_server.start(broken)
-            try:
-                self.browser.driver.get(url)
-                ended = wait_until(lambda: self.browser.driver.find_elements(By.ID, "ended"), "the program's end")
-                self.assertEqual(ended[0].get_attribute("data-status"), "1")
-                said = " ".join(message for _level, message in self.browser.console())
-                self.assertIn('no element with the id \\"ludoria\\"', said)
-            finally:
-                server.stop()
-        finally:
-            shutil.rmtree(broken)
+        elsewhere = lambda page: page.replace('id="ludoria"', 'id="elsewhere"')
+        with served_copy(SITE, elsewhere) as (_, url, _):
+            self.browser.driver.get(url)
+            ended = wait_until(lambda: self.browser.driver.find_elements(By.ID, "ended"), "the program's end")
+            self.assertEqual(ended[0].get_attribute("data-status"), "1")
+            said = " ".join(message for _level, message in self.browser.console())
+            self.assertIn('no element with the id \\"ludoria\\"', said)
 
 
 class InstallableTests(PageTest):
@@ -623,12 +611,9 @@ class InstallableTests(PageTest):
     def test_a_new_version_takes_over_a_tab_left_open(self):
         # The same page served anew as a newer version while a player keeps
         # its tab open: one reload later the tab runs the new version.
-        site = tempfile.mkdtemp(prefix="ludoria-site-")
         browser = Browser(clock_seconds=CLOCK)
         try:
-            shutil.copytree(SITE, site, dirs_exist_ok=True)
-            server, url = web_server.start(site)
-            try:
+            with served_copy(SITE) as (_, url, site):
                 page = PageDriver(browser, url).open()
                 wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
                            "the page controlled by its service worker", timeout=30)
@@ -644,11 +629,8 @@ class InstallableTests(PageTest):
                            "the new version active in the open tab, the old cache gone", timeout=30)
                 wait_until(lambda: browser.js("return navigator.serviceWorker.controller !== null"),
                            "the tab controlled by the new worker", timeout=30)
-            finally:
-                server.stop()
         finally:
             browser.quit()
-            shutil.rmtree(site)
 
     def test_in_a_folder_of_a_site_the_page_works_offline_there(self):
         top = tempfile.mkdtemp(prefix="ludoria-host-")

@@ -11,9 +11,7 @@ import base64
 import hashlib
 import json
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
@@ -23,7 +21,7 @@ from tests.e2e.waiting import wait_until
 from tests.web import engines, test_web_e2e
 from tests.web.driver import PageDriver
 from tests.web.engines import ENGINES
-from tests.web.suite import ChecksEachPage, run_on_site
+from tests.web.suite import ChecksEachPage, run_on_site, served_copy
 
 ENGINE = None
 SITE = None
@@ -122,22 +120,6 @@ class Console(EngineTest):
                    f"the console written: {', '.join(expecting)}")
         return console
 
-    def copy_of_the_page(self, change):
-        """A server of a copy of the site whose index.html is change(index.html):
-        (server, url, folder); the caller stops the server, removes the folder."""
-        copy = tempfile.mkdtemp(prefix="ludoria-site-")
-        try:
-            shutil.copytree(SITE, copy, dirs_exist_ok=True)
-            index = os.path.join(copy, "index.html")
-            with open(index, encoding="utf-8") as f:
-                page = f.read()
-            with open(index, "w", encoding="utf-8") as f:
-                f.write(change(page, copy))
-            return (*web_server.start(copy, reports=True), copy)
-        except BaseException:
-            shutil.rmtree(copy, ignore_errors=True)
-            raise
-
     def test_the_page_loads_with_no_console_message_and_each_file_once(self):
         start = len(SERVER.requested)
         self.assertEqual(self.visit(SERVER, URL), [])
@@ -147,13 +129,9 @@ class Console(EngineTest):
         self.assertEqual(sorted(page), sorted(set(page)), "each file fetched once")
 
     def test_a_policy_the_engine_cannot_parse_is_seen(self):
-        server, url, copy = self.copy_of_the_page(
-            lambda page, _: page.replace("default-src 'self';", "default-src 'self'; unknown-src 'self';", 1))
-        try:
+        unknown = lambda page: page.replace("default-src 'self';", "default-src 'self'; unknown-src 'self';", 1)
+        with served_copy(SITE, unknown, reports=True) as (server, url, _):
             console = self.visit(server, url, expecting=["unknown-src"])
-        finally:
-            server.stop()
-            shutil.rmtree(copy, ignore_errors=True)
         self.assertTrue(console, "the engine's complaint seen")
         self.assertTrue(all("unknown-src" in line for line in console), console)
 
@@ -166,19 +144,15 @@ class Console(EngineTest):
     }
 
     def test_what_the_pages_own_scripts_say_as_it_loads_is_seen(self):
-        def noisy(page, _):
+        def noisy(page):
             noise = "\n".join(self.NOISE) + "\n"
             digest = base64.b64encode(hashlib.sha256(noise.encode()).digest()).decode()
             # A script of the page's own, allowed by its hash as the page's are,
             # then one that the policy refuses.
             page = page.replace("script-src ", f"script-src 'sha256-{digest}' ", 1)
             return page.replace("<script>", f"<script>{noise}</script>\n<script>0</script>\n<script>", 1)
-        server, url, copy = self.copy_of_the_page(noisy)
-        try:
+        with served_copy(SITE, noisy, reports=True) as (server, url, _):
             console = self.visit(server, url, expecting=[*self.NOISE.values(), "script-src"])
-        finally:
-            server.stop()
-            shutil.rmtree(copy, ignore_errors=True)
         for text in [*self.NOISE.values(), "script-src"]:
             with self.subTest(text):
                 self.assertTrue(any(text in line for line in console), console)

@@ -12,10 +12,8 @@ import functools
 import hashlib
 import html.parser
 import http.client
-import shutil
 import socket
 import sys
-import tempfile
 import threading
 import unittest
 import urllib.request
@@ -24,7 +22,7 @@ from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser
 from tests.web.engines import ENGINES
-from tests.web.suite import run_on_site
+from tests.web.suite import run_on_site, served_copy
 
 ENGINE = None
 SITE = None
@@ -219,27 +217,18 @@ class Policy(unittest.TestCase):
             for name, old, new, refusing, not_run in changes:
                 with self.subTest(name):
                     self.assertEqual(served.count(old), 1, f"{old} once in the page")
-                    copy = tempfile.mkdtemp(prefix="ludoria-site-")
-                    try:
-                        shutil.copytree(SITE, copy, dirs_exist_ok=True)
-                        with open(f"{copy}/index.html", "w", encoding="utf-8") as f:
-                            f.write(served.replace(old, new))
-                        server, url = web_server.start(copy, reports=True)
-                        try:
-                            if ENGINE != "chromium":
-                                browser.server = server
-                                browser.reports_seen = 0
-                            browser.driver.get(url)
-                            wait_until(lambda: browser.js("return document.readyState === 'complete'"), "loaded")
-                            reports = []
-                            wait_until(lambda: reports.extend(browser.csp_violations()) or reports,
-                                       f"the refusal of {name} reported")
-                            self.assertTrue(all(r.startswith(refusing) for r in reports), reports)
-                            self.assertTrue(browser.js(not_run), f"{name} never ran")
-                        finally:
-                            server.stop()
-                    finally:
-                        shutil.rmtree(copy)
+                    changed = lambda _page: served.replace(old, new)
+                    with served_copy(SITE, changed, reports=True) as (server, url, _):
+                        if ENGINE != "chromium":
+                            browser.server = server
+                            browser.reports_seen = 0
+                        browser.driver.get(url)
+                        wait_until(lambda: browser.js("return document.readyState === 'complete'"), "loaded")
+                        reports = []
+                        wait_until(lambda: reports.extend(browser.csp_violations()) or reports,
+                                   f"the refusal of {name} reported")
+                        self.assertTrue(all(r.startswith(refusing) for r in reports), reports)
+                        self.assertTrue(browser.js(not_run), f"{name} never ran")
                     console(browser)  # the refusal was the point: on the console too
         finally:
             browser.quit()
