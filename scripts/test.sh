@@ -42,6 +42,7 @@ deadline 300 build/bench/roll_benchmark --benchmark_min_time=0.01
 # Measured where it runs natively: emulation would measure qemu.
 deadline 900 /usr/bin/python3 -m bench.performance build --quick --windows "$(bash tests/windows/tested-build.sh --native)" \
   --web build-wasm/web
+deadline 300 bash tests/web/own-session.sh /usr/bin/python3 -m bench.web_engines_start build-wasm/web --rounds 1
 
 step "Nothing written into the home folder"
 bash scripts/home-untouched.sh "$home_mark" .

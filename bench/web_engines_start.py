@@ -1,0 +1,130 @@
+"""The page's start in WebKit (WebKitGTK's MiniBrowser, every iPhone
+browser's engine) and Firefox ESR, unthrottled on loopback, against the
+same window written by hand (bench/web_floor/), as bench/web_start.py
+measures it in Chromium: from navigation to the focus first reaching the
+Number of Sides field.
+
+Neither driver can run a script before the page's own, so each page is
+served as a copy that carries the same few lines of timing first, allowed
+by their hash as the page's own scripts are. Every load is a first visit:
+each is served from an origin of its own (a new port), which no cache and
+no service worker has seen.
+
+Run in a D-Bus session of its own (WebKit's needs one):
+  bash tests/web/own-session.sh python3 -m bench.web_engines_start SITE [--rounds N] [--update-doc]"""
+
+import argparse
+import base64
+import hashlib
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+
+from bench.web_start import FLOOR, READY, one_file_floor, update_doc
+from scripts import web_server
+from tests.e2e.waiting import wait_until
+from tests.web.engines import Firefox, WebKit
+
+
+def with_timing(source, folder):
+    """A copy of the site SOURCE in FOLDER whose page runs READY before
+    anything else, its hash added to the page's own policy."""
+    shutil.copytree(source, folder, dirs_exist_ok=True)
+    index = os.path.join(folder, "index.html")
+    with open(index, encoding="utf-8") as f:
+        page = f.read()
+    digest = base64.b64encode(hashlib.sha256(READY.encode()).digest()).decode()
+    for old, new in (("script-src ", f"script-src 'sha256-{digest}' "),
+                     ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n<script>{READY}</script>\n')):
+        if page.count(old) != 1:
+            raise ValueError(f"{index}: {old!r} not found once")
+        page = page.replace(old, new)
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
+def first_visit_ms(engine, folder):
+    server, url = web_server.start(folder, compress=True)
+    try:
+        engine.driver.get(url)
+        return wait_until(lambda: engine.js("return window.__ready"), "the first field focused", timeout=30)
+    finally:
+        engine.driver.get("about:blank")  # the worker and the page's work end with its origin's tab
+        server.stop()
+
+
+def measure(site, rounds, warmup=2):
+    """Medians and minima per engine and page, from interleaved rounds."""
+    scratch = tempfile.mkdtemp(prefix="ludoria-engines-start-")
+    try:
+        floor_as_one_file = os.path.join(scratch, "one-file-source")
+        os.makedirs(floor_as_one_file)
+        one_file_floor(floor_as_one_file)
+        folders = {}
+        for name, source in (("ludoria", site), ("floor", FLOOR), ("floor as one file", floor_as_one_file)):
+            folders[name] = os.path.join(scratch, name.replace(" ", "-"))
+            with_timing(source, folders[name])
+        # The engines' own report server: nothing here is reported to it.
+        reports, _ = web_server.start(folders["floor"], reports=True)
+        results = {}
+        try:
+            for engine_class in (WebKit, Firefox):
+                engine = engine_class(reports)
+                try:
+                    samples = {name: [] for name in folders}
+                    for i in range(warmup + rounds):
+                        for name, folder in folders.items():
+                            ms = first_visit_ms(engine, folder)
+                            if i >= warmup:
+                                samples[name].append(ms)
+                    results[engine_class.name] = {"samples": samples,
+                                                  "version": engine.driver.capabilities.get("browserVersion", "?")}
+                finally:
+                    engine.quit()
+        finally:
+            reports.stop()
+        return {"engines": results, "rounds": rounds, "warmup": warmup}
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+ENGINE_NAMES = {"webkit": "WebKitGTK (MiniBrowser)", "firefox": "Firefox ESR, headless"}
+
+
+def section(result):
+    lines = [
+        "## The page in WebKit and Firefox: Ludoria against the same window written by hand",
+        "",
+        "`bench/web_engines_start.py`. From navigation to the first roll being possible, as in Chromium "
+        "above; unthrottled, from loopback, gzip-compressed; every load a first visit (an origin of its "
+        f"own, which no cache and no worker has seen); {result['rounds']} interleaved rounds after "
+        f"{result['warmup']} warm-up loads of each.",
+        "",
+        "| engine | Ludoria median ms | floor median ms | ratio | floor as one file median ms | ratio to it |",
+        "|---|---|---|---|---|---|",
+    ]
+    for engine, measured in result["engines"].items():
+        ours, floor, one = (statistics.median(measured["samples"][name])
+                            for name in ("ludoria", "floor", "floor as one file"))
+        lines.append(f"| {ENGINE_NAMES[engine]} {measured['version']} | {ours:.1f} | {floor:.1f} | {ours / floor:.2f} "
+                     f"| {one:.1f} | {ours / one:.2f} |")
+    return lines + [""]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--update-doc", action="store_true")
+    args = parser.parse_args()
+    lines = section(measure(os.path.abspath(args.site), args.rounds))
+    print("\n".join(lines))
+    if args.update_doc:
+        update_doc(lines)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
