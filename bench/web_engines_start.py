@@ -8,7 +8,7 @@ Neither driver can run a script before the page's own, so each page is
 served as a copy that carries the same few lines of timing first, allowed
 by their hash as the page's own scripts are. Every load is a first visit:
 each is served from an origin of its own (a new port), which no cache and
-no service worker has seen.
+no service worker has seen, and each round has a browser of its own.
 
 Run in a D-Bus session of its own (WebKit's needs one):
   bash tests/web/own-session.sh python3 -m bench.web_engines_start SITE [--rounds N] [--update-doc]"""
@@ -55,7 +55,7 @@ def first_visit_ms(engine, folder):
         server.stop()
 
 
-def measure(site, rounds, warmup=2):
+def measure(site, rounds):
     """Medians and minima per engine and page, from interleaved rounds."""
     scratch = tempfile.mkdtemp(prefix="ludoria-engines-start-")
     try:
@@ -71,21 +71,27 @@ def measure(site, rounds, warmup=2):
         results = {}
         try:
             for engine_class in (WebKit, Firefox):
-                engine = engine_class(reports)
-                try:
-                    samples = {name: [] for name in folders}
-                    for i in range(warmup + rounds):
-                        for name, folder in folders.items():
-                            ms = first_visit_ms(engine, folder)
-                            if i >= warmup:
-                                samples[name].append(ms)
-                    results[engine_class.name] = {"samples": samples,
-                                                  "version": engine.driver.capabilities.get("browserVersion", "?")}
-                finally:
-                    engine.quit()
+                samples = {name: [] for name in folders}
+                version = "?"
+                # A browser of its own for each round: WebKit's page process,
+                # kept across navigations, runs the program's start slower at
+                # each load (twice as slow by the fifth), which a player's
+                # first visit never meets. Its first load warms the process
+                # up; the pages then take turns at going first.
+                names = list(folders)
+                for i in range(rounds):
+                    engine = engine_class(reports)
+                    try:
+                        version = engine.driver.capabilities.get("browserVersion", "?")
+                        first_visit_ms(engine, folders["floor"])
+                        for name in names[i % len(names):] + names[:i % len(names)]:
+                            samples[name].append(first_visit_ms(engine, folders[name]))
+                    finally:
+                        engine.quit()
+                results[engine_class.name] = {"samples": samples, "version": version}
         finally:
             reports.stop()
-        return {"engines": results, "rounds": rounds, "warmup": warmup}
+        return {"engines": results, "rounds": rounds}
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -99,8 +105,8 @@ def section(result):
         "",
         "`bench/web_engines_start.py`. From navigation to the first roll being possible, as in Chromium "
         "above; unthrottled, from loopback, gzip-compressed; every load a first visit (an origin of its "
-        f"own, which no cache and no worker has seen); {result['rounds']} interleaved rounds after "
-        f"{result['warmup']} warm-up loads of each.",
+        f"own, which no cache and no worker has seen); {result['rounds']} rounds, each in a browser of its "
+        "own warmed up by one load of the floor, the pages taking turns at going first.",
         "",
         "| engine | Ludoria median ms | floor median ms | ratio | floor as one file median ms | ratio to it |",
         "|---|---|---|---|---|---|",
