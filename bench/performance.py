@@ -66,18 +66,23 @@ def run_once(command, env, timeout=PROBE_SECONDS):
     return elapsed, usage.ru_maxrss
 
 
-def first_frames(probes, env, rounds, warmup=3):
-    """Runs the probes interleaved, alternating which goes first."""
-    samples = {name: {"ms": [], "kb": []} for name in PROGRAMS}
+def whole_process(command, env):
+    ms, kb = run_once(command, env)
+    return {"ms": ms, "kb": kb}
+
+
+def first_frames(probes, env, rounds, warmup=3, run=whole_process):
+    """Runs the probes interleaved, alternating which goes first; run gives
+    one run's figures by their kinds."""
+    samples = {name: {} for name in PROGRAMS}
     for _ in range(warmup):
         for name in PROGRAMS:
-            run_once([probes[name]], env)
+            run([probes[name]], env)
     for round_number in range(rounds):
         order = PROGRAMS if round_number % 2 == 0 else PROGRAMS[::-1]
         for name in order:
-            ms, kb = run_once([probes[name]], env)
-            samples[name]["ms"].append(ms)
-            samples[name]["kb"].append(kb)
+            for kind, value in run([probes[name]], env).items():
+                samples[name].setdefault(kind, []).append(value)
     return samples
 
 
