@@ -6,6 +6,8 @@ docs/performance.md with a plot of the distributions.
   with the same kinds and number of controls and menus), run interleaved,
   under Xvfb and on the offscreen platform. Cross-checked with hyperfine and
   /usr/bin/time -v.
+- The same probes under Wayland, headless sway and mutter, to the window's
+  first buffer as the compositor sees it (bench/wayland_start).
 - A roll of 999 dice of 999 sides from the click to the repainted Total.
 - Endurance: 10,000 rolls through the real handlers, resident memory read as
   it goes.
@@ -32,7 +34,7 @@ import tempfile
 import threading
 import time
 
-from bench import web_start
+from bench import wayland_start, web_start
 from bench.windows_start import measure as windows_start
 from tests.e2e.xserver import Xvfb
 
@@ -200,7 +202,7 @@ def windows_section(windows):
     return lines
 
 
-def report(results, cross, repaint, endurance, rounds, path, windows=(), web=None):
+def report(results, cross, repaint, endurance, rounds, path, windows=(), web=None, wayland=None):
     lines = [
         "# Performance",
         "",
@@ -269,6 +271,9 @@ def report(results, cross, repaint, endurance, rounds, path, windows=(), web=Non
         "What remains is the design itself: a second font size (the 18-point \"Total\"), the "
         "Liberation Sans face beside the default one, and the small icons.",
         "",
+    ]
+    lines += wayland_start.section(wayland, rounds) if wayland else []
+    lines += [
         "## A roll of 999 dice of 999 sides, click to repainted Total",
         "",
         "`roll_repaint_probe`: a real click on Roll, until the Total has been painted and the frame "
@@ -350,6 +355,7 @@ def main():
                    for name, env in platforms.items()}
     finally:
         display.stop()
+    wayland = wayland_start.measure(os.path.join(bench, "first_frame"), rounds)
     endurance = json_of([os.path.join(bench, "endurance", "endurance"),
                          "300" if args.quick else "10000"], platforms["offscreen"])
     home.cleanup()
@@ -361,6 +367,8 @@ def main():
         for name in PROGRAMS:
             print(f"{platform_name:9} {name:8} median {statistics.median(samples[name]['ms']):7.1f} ms"
                   f"  peak RSS median {statistics.median(samples[name]['kb']):8.0f} KiB")
+    for name, (time_ratio, rss_ratio) in wayland_start.ratios(wayland).items():
+        print(f"{name:9} ludoria/bare to the first buffer: time {time_ratio:.3f}, peak RSS {rss_ratio:.3f}")
     print("hyperfine:", cross["hyperfine"], " /usr/bin/time -v:", cross["time"])
     print("roll repaint:", repaint)
     print("endurance:", endurance)
@@ -371,8 +379,10 @@ def main():
     if web:
         print("\n".join(web_start.section(web)))
     if not args.quick:
-        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows, web)
-        plot(results, os.path.join(ROOT, "docs", "performance.png"))
+        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows, web,
+               wayland)
+        plot(dict(results, **{f"{name} (to its first buffer)": samples for name, samples in wayland.items()}),
+             os.path.join(ROOT, "docs", "performance.png"))
         print("wrote docs/performance.md and docs/performance.png")
 
 
