@@ -28,27 +28,36 @@ REQUEST = re.compile(r"^\[\s*(\d+\.\d+)\] (\w+)@(\d+)\.(\w+)\((.*)\)$")
 COMPOSITORS = {"sway": (Sway, "sway.log"), "mutter": (Mutter, "mutter.log")}
 
 
-def first_buffer(log):
-    """The stamp (µs) of the first commit of a toplevel's surface with a
-    buffer attached, in a compositor's debug log of one client; None if the
-    log holds no such commit yet."""
-    xdg_surfaces, toplevel_surfaces, attached = {}, set(), set()
+def milestones(log):
+    """Stamps (µs) in a compositor's debug log of one client: its first
+    request ("connected"), the role of toplevel given to its window's
+    surface ("toplevel"), and the first commit of that surface with a buffer
+    attached ("buffer"); None while the log holds no such commit."""
+    stamps, xdg_surfaces, toplevel_surfaces, attached = {}, {}, set(), set()
     for line in log.splitlines():
         match = REQUEST.match(line)
         if not match:
             continue  # an event sent, or the compositor's own output
         stamp, interface, object_id, request, arguments = match.groups()
+        stamps.setdefault("connected", round(float(stamp) * 1000))
         if interface == "xdg_wm_base" and request == "get_xdg_surface":
             xdg, surface = re.findall(r"@(\d+)", arguments)
             xdg_surfaces[xdg] = surface
         elif interface == "xdg_surface" and request == "get_toplevel":
             toplevel_surfaces.add(xdg_surfaces[object_id])
+            stamps.setdefault("toplevel", round(float(stamp) * 1000))
         elif interface == "wl_surface" and request == "attach":
             # libwayland writes a null buffer, which detaches, as nil.
             (attached.add if arguments.startswith("wl_buffer@") else attached.discard)(object_id)
         elif interface == "wl_surface" and request == "commit" and object_id in toplevel_surfaces & attached:
-            return round(float(stamp) * 1000)
+            return dict(stamps, buffer=round(float(stamp) * 1000))
     return None
+
+
+def elapsed_ms(start, stamp):
+    """From start to stamp, both in µs of the calendar clock, stamp as
+    libwayland keeps it (modulo 2^32)."""
+    return ((stamp - start) % STAMP_MODULUS) / 1000
 
 
 def read_from(path, offset):
@@ -58,17 +67,20 @@ def read_from(path, offset):
 
 
 def to_first_buffer(log_path):
-    """One run's figures: exec to the first buffer as the compositor logged
-    it (ms), exec to exit (exit_ms) and peak RSS (kb)."""
+    """One run's figures: from the exec to the first buffer as the
+    compositor logged it (ms), to the client's first request and to its
+    toplevel (connected_ms, toplevel_ms), to its exit (exit_ms), and its
+    peak RSS (kb)."""
     def run(command, env):
         offset = os.path.getsize(log_path)
         start = time.time_ns() // 1000
         exit_ms, kb = run_once(command, env)
         # The client may end before the compositor has read its last
         # requests: the commit is waited for; its stamp is the compositor's.
-        seen = wait_until(lambda: first_buffer(read_from(log_path, offset)),
+        seen = wait_until(lambda: milestones(read_from(log_path, offset)),
                           f"the first buffer of {os.path.basename(command[0])} in the compositor's log")
-        return {"ms": ((seen - start) % STAMP_MODULUS) / 1000, "exit_ms": exit_ms, "kb": kb}
+        return {"ms": elapsed_ms(start, seen["buffer"]), "connected_ms": elapsed_ms(start, seen["connected"]),
+                "toplevel_ms": elapsed_ms(start, seen["toplevel"]), "exit_ms": exit_ms, "kb": kb}
     return run
 
 
