@@ -22,9 +22,10 @@ from tests.e2e.compositor import Mutter, Sway
 from tests.e2e.waiting import wait_until
 
 # libwayland's debug stamp: microseconds of the calendar clock, as an
-# unsigned 32-bit count, printed in milliseconds.
+# unsigned 32-bit count, printed in milliseconds. An object is written
+# interface@id by libwayland 1.21 (Debian 12), interface#id by 1.23 (Debian 13).
 STAMP_MODULUS = 2 ** 32
-REQUEST = re.compile(r"^\[\s*(\d+\.\d+)\] (\w+)@(\d+)\.(\w+)\((.*)\)$")
+REQUEST = re.compile(r"^\[\s*(\d+\.\d+)\] (\w+)[@#](\d+)\.(\w+)\((.*)\)$")
 COMPOSITORS = {"sway": (Sway, "sway.log"), "mutter": (Mutter, "mutter.log")}
 
 
@@ -41,14 +42,14 @@ def milestones(log):
         stamp, interface, object_id, request, arguments = match.groups()
         stamps.setdefault("connected", round(float(stamp) * 1000))
         if interface == "xdg_wm_base" and request == "get_xdg_surface":
-            xdg, surface = re.findall(r"@(\d+)", arguments)
+            xdg, surface = re.findall(r"[@#](\d+)", arguments)
             xdg_surfaces[xdg] = surface
         elif interface == "xdg_surface" and request == "get_toplevel":
             toplevel_surfaces.add(xdg_surfaces[object_id])
             stamps.setdefault("toplevel", round(float(stamp) * 1000))
         elif interface == "wl_surface" and request == "attach":
             # libwayland writes a null buffer, which detaches, as nil.
-            (attached.add if arguments.startswith("wl_buffer@") else attached.discard)(object_id)
+            (attached.add if arguments.startswith(("wl_buffer@", "wl_buffer#")) else attached.discard)(object_id)
         elif interface == "wl_surface" and request == "commit" and object_id in toplevel_surfaces & attached:
             return dict(stamps, buffer=round(float(stamp) * 1000))
     return None

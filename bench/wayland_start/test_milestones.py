@@ -1,6 +1,7 @@
 """The reading of a compositor's debug log that times the first frame under
 Wayland: what counts as the window's first buffer, and the stamp's wrap."""
 
+import itertools
 import unittest
 
 from bench.wayland_start.measure import STAMP_MODULUS, elapsed_ms, milestones
@@ -26,6 +27,10 @@ DETACHED = "[ 1021.000] wl_surface@9.attach(nil, 0, 0)\n[ 1021.100] wl_surface@9
 # An attach that names a buffer, as an event would print it, sent not dispatched.
 EVENT_LIKE = "[ 1021.000]  -> wl_surface@9.attach(wl_buffer@28, 0, 0)\n[ 1021.100] wl_surface@9.commit()\n"
 
+# The same log as each release writes it: objects as interface@id in
+# libwayland 1.21 (Debian 12), interface#id in 1.23 (Debian 13).
+RELEASES = [("1.21", lambda log: log), ("1.23", lambda log: log.replace("@", "#"))]
+
 
 class Milestones(unittest.TestCase):
     def test_the_first_commit_with_a_buffer_of_the_toplevels_surface(self):
@@ -39,9 +44,9 @@ class Milestones(unittest.TestCase):
             ("the second buffer after it",
              START + ROLE_COMMIT + CONFIGURED + FIRST_BUFFER + FIRST_BUFFER.replace("1022.", "1038."), 1022100),
         ]
-        for what, log, buffer in cases:
-            with self.subTest(what):
-                self.assertEqual(milestones(log), {"connected": 1000000, "toplevel": 1001510, "buffer": buffer})
+        for (what, log, buffer), (release, form) in itertools.product(cases, RELEASES):
+            with self.subTest(what, libwayland=release):
+                self.assertEqual(milestones(form(log)), {"connected": 1000000, "toplevel": 1001510, "buffer": buffer})
 
     def test_nothing_until_the_toplevel_has_a_buffer(self):
         cases = [
@@ -51,9 +56,9 @@ class Milestones(unittest.TestCase):
             ("a buffer detached before the commit", START + ROLE_COMMIT + CONFIGURED + DETACHED),
             ("a buffer attached, not yet committed", START + ROLE_COMMIT + FIRST_BUFFER.splitlines()[0]),
         ]
-        for what, log in cases:
-            with self.subTest(what):
-                self.assertIsNone(milestones(log))
+        for (what, log), (release, form) in itertools.product(cases, RELEASES):
+            with self.subTest(what, libwayland=release):
+                self.assertIsNone(milestones(form(log)))
 
     def test_the_stamp_wrapping_round_after_the_exec(self):
         self.assertEqual(elapsed_ms(STAMP_MODULUS - 20000, 25000), 45.0)
