@@ -9,7 +9,6 @@ import statistics
 import subprocess
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-PROGRAMS = ("ludoria", "bare")
 SECONDS = 600
 
 
@@ -54,8 +53,7 @@ def section(results, rounds):
         "|---|---|---|---|---|---|---|---|---|",
     ]
     for name, samples in results.items():
-        for program in PROGRAMS:
-            figures = samples[program]
+        for program, figures in samples.items():
             low, _, high = statistics.quantiles(figures["ms"], n=4)
             milestones = " | ".join(f"{statistics.median(figures[kind]):.1f}"
                                     for kind in ("connected_ms", "toplevel_ms", "exit_ms"))
