@@ -129,7 +129,7 @@ def plot(results, path):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    figure, axes = plt.subplots(1, 2, figsize=(9, 3.6))
+    figure, axes = plt.subplots(1, 2, figsize=(1.4 * len(results) * len(PROGRAMS), 3.6))
     for axis, (kind, unit) in zip(axes, (("ms", "first frame, ms"), ("kb", "peak RSS, KiB"))):
         labels, data = [], []
         for platform_name, samples in results.items():
@@ -381,8 +381,8 @@ def main():
     if not args.quick:
         report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows, web,
                wayland)
-        plot(dict(results, **{f"{name} (to its first buffer)": samples for name, samples in wayland.items()}),
-             os.path.join(ROOT, "docs", "performance.png"))
+        # Under sway and mutter, the time to the first buffer (bench/wayland_start).
+        plot(dict(results, **wayland), os.path.join(ROOT, "docs", "performance.png"))
         print("wrote docs/performance.md and docs/performance.png")
 
 
