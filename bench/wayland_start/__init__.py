@@ -67,7 +67,9 @@ def section(results, rounds):
         "`new`) reached a subscriber a median 0.65 ms after that commit's stamp (0.57 to 1.49 ms "
         "over 20 starts of the bare window); the debug log itself lengthens the whole process by "
         "about 2 ms (under sway, 40 rounds: medians of 49.5 ms without it, 51.3 with it, the same "
-        "for both programs).",
+        "for both programs). Four runs in one afternoon, of 80 to 150 rounds, gave time ratios "
+        "from 1.00 to 1.06 under sway and from 1.03 to 1.06 under mutter, and peak RSS ratios "
+        "from 1.007 to 1.010.",
         "",
         "Where the time goes, measured on 2027-01-03 under sway (40 rounds, medians). Both "
         "programs send their first request 9 ms after the exec and make their window a toplevel "

@@ -20,7 +20,7 @@ def main():
     lines = wayland_start.section(results, args.rounds)
     print("\n".join(lines))
     if args.update_doc:
-        update_doc(lines)
+        update_doc(lines + [""])  # a blank line before the section after it
     return 0
 
 
