@@ -6,6 +6,8 @@ docs/performance.md with a plot of the distributions.
   with the same kinds and number of controls and menus), run interleaved,
   under Xvfb and on the offscreen platform. Cross-checked with hyperfine and
   /usr/bin/time -v.
+- The same probes under Wayland, headless sway and mutter, to the window's
+  first buffer as the compositor sees it (bench/wayland_start).
 - A roll of 999 dice of 999 sides from the click to the repainted Total.
 - Endurance: 10,000 rolls through the real handlers, resident memory read as
   it goes.
@@ -32,7 +34,7 @@ import tempfile
 import threading
 import time
 
-from bench import web_start
+from bench import wayland_start, web_start
 from bench.windows_start import measure as windows_start
 from tests.e2e.xserver import Xvfb
 
@@ -66,18 +68,23 @@ def run_once(command, env, timeout=PROBE_SECONDS):
     return elapsed, usage.ru_maxrss
 
 
-def first_frames(probes, env, rounds, warmup=3):
-    """Runs the probes interleaved, alternating which goes first."""
-    samples = {name: {"ms": [], "kb": []} for name in PROGRAMS}
+def whole_process(command, env):
+    ms, kb = run_once(command, env)
+    return {"ms": ms, "kb": kb}
+
+
+def first_frames(probes, env, rounds, warmup=3, run=whole_process):
+    """Runs the probes interleaved, alternating which goes first; run gives
+    one run's figures by their kinds."""
+    samples = {name: {} for name in PROGRAMS}
     for _ in range(warmup):
         for name in PROGRAMS:
-            run_once([probes[name]], env)
+            run([probes[name]], env)
     for round_number in range(rounds):
         order = PROGRAMS if round_number % 2 == 0 else PROGRAMS[::-1]
         for name in order:
-            ms, kb = run_once([probes[name]], env)
-            samples[name]["ms"].append(ms)
-            samples[name]["kb"].append(kb)
+            for kind, value in run([probes[name]], env).items():
+                samples[name].setdefault(kind, []).append(value)
     return samples
 
 
@@ -122,7 +129,7 @@ def plot(results, path):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    figure, axes = plt.subplots(1, 2, figsize=(9, 3.6))
+    figure, axes = plt.subplots(1, 2, figsize=(1.4 * len(results) * len(PROGRAMS), 3.6))
     for axis, (kind, unit) in zip(axes, (("ms", "first frame, ms"), ("kb", "peak RSS, KiB"))):
         labels, data = [], []
         for platform_name, samples in results.items():
@@ -195,7 +202,7 @@ def windows_section(windows):
     return lines
 
 
-def report(results, cross, repaint, endurance, rounds, path, windows=(), web=None):
+def report(results, cross, repaint, endurance, rounds, path, windows=(), web=None, wayland=None):
     lines = [
         "# Performance",
         "",
@@ -264,6 +271,9 @@ def report(results, cross, repaint, endurance, rounds, path, windows=(), web=Non
         "What remains is the design itself: a second font size (the 18-point \"Total\"), the "
         "Liberation Sans face beside the default one, and the small icons.",
         "",
+    ]
+    lines += wayland_start.section(wayland, rounds) if wayland else []
+    lines += [
         "## A roll of 999 dice of 999 sides, click to repainted Total",
         "",
         "`roll_repaint_probe`: a real click on Roll, until the Total has been painted and the frame "
@@ -345,6 +355,7 @@ def main():
                    for name, env in platforms.items()}
     finally:
         display.stop()
+    wayland = wayland_start.measure(os.path.join(bench, "first_frame"), rounds)
     endurance = json_of([os.path.join(bench, "endurance", "endurance"),
                          "300" if args.quick else "10000"], platforms["offscreen"])
     home.cleanup()
@@ -356,6 +367,8 @@ def main():
         for name in PROGRAMS:
             print(f"{platform_name:9} {name:8} median {statistics.median(samples[name]['ms']):7.1f} ms"
                   f"  peak RSS median {statistics.median(samples[name]['kb']):8.0f} KiB")
+    for name, (time_ratio, rss_ratio) in wayland_start.ratios(wayland).items():
+        print(f"{name:9} ludoria/bare to the first buffer: time {time_ratio:.3f}, peak RSS {rss_ratio:.3f}")
     print("hyperfine:", cross["hyperfine"], " /usr/bin/time -v:", cross["time"])
     print("roll repaint:", repaint)
     print("endurance:", endurance)
@@ -366,8 +379,10 @@ def main():
     if web:
         print("\n".join(web_start.section(web)))
     if not args.quick:
-        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows, web)
-        plot(results, os.path.join(ROOT, "docs", "performance.png"))
+        report(results, cross, repaint, endurance, rounds, os.path.join(ROOT, "docs", "performance.md"), windows, web,
+               wayland)
+        # Under sway and mutter, the time to the first buffer (bench/wayland_start).
+        plot(dict(results, **wayland), os.path.join(ROOT, "docs", "performance.png"))
         print("wrote docs/performance.md and docs/performance.png")
 
 

@@ -1,43 +1,9 @@
 #!/usr/bin/env bash
-# Runs the Wayland suite (test_wayland.py) in a private D-Bus session, with a
-# home, XDG folders and a scratch folder of its own, removed afterwards.
-# sway refuses to run as root: started as root, the suite runs as nobody, in
-# a session of its own, whose every process is ended at the end.
+# Runs the Wayland suite (test_wayland.py) in a private session of its own
+# (private_session.sh).
 # Usage: run_wayland.sh EXECUTABLE VIRTUAL_INPUT [unittest args]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export LUDORIA_EXECUTABLE=$(realpath "$1") LUDORIA_VIRTUAL_INPUT=$(realpath "$2")
 shift 2
-unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK
-scratch=$(mktemp -d)
-session=
-cleanup() {
-  # What outlived the suite (the accessibility bus, its registry) is asked
-  # to end, so that it removes its sockets, then made to.
-  if [ -n "$session" ] && kill -TERM -- "-$session" 2>/dev/null; then
-    for _ in $(seq 50); do kill -0 -- "-$session" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL -- "-$session" 2>/dev/null || true
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
-  XDG_DATA_HOME=$scratch/home/.local/share XDG_STATE_HOME=$scratch/home/.local/state \
-  TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/runtime PYTHONDONTWRITEBYTECODE=1
-# The runtime folder holds the accessibility bus's socket (each compositor
-# gets one of its own); TMPDIR, whatever else would go to /tmp.
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$TMPDIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R nobody:"$(id -gn nobody)" "$scratch"
-  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --inh-caps=-all --)
-fi
-cd "$here/../.."  # the suite runs as a module of the tests package
-# Debian's pyatspi is for the system interpreter, whatever python3 is on PATH.
-setsid "${as_user[@]}" dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
-  -m tests.e2e.test_wayland "$@" 2> >(grep -v -e '^dbus-daemon\[' -e '^SpiRegistry daemon' >&2) &
-session=$!
-status=0
-wait "$session" || status=$?
-exit "$status"
+exec bash "$here/private_session.sh" tests.e2e.test_wayland "$@"
