@@ -1,6 +1,7 @@
 """Waiting with a deadline: every wait in the tests ends, and fails loudly."""
 
 import os
+import shutil
 import time
 
 # A suite whose program runs slowly (the 32-bit Windows program under
@@ -32,3 +33,29 @@ def wait_until(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
             last_error = error
         time.sleep(interval)
     raise Timeout(f"timed out waiting for {what}" + (f" ({last_error!r})" if last_error else ""))
+
+
+def processes_naming(path):
+    """This user's processes whose command line or environment names path."""
+    mark = os.fsencode(path)
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                named = mark in f.read()
+            if not named:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    named = mark in f.read()
+        except OSError:  # ended meanwhile, or another user's
+            continue
+        if named:
+            found.append(int(pid))
+    return found
+
+
+def remove_when_unused(folder, what, timeout=30):
+    """Removes folder once no process names it any more: a browser's helper
+    processes outlive its driver for a moment and would write into a folder
+    removed under them (a shader cache, a profile), leaving it behind."""
+    wait_until(lambda: not processes_naming(folder), f"{what} to end", timeout=timeout)
+    shutil.rmtree(folder, ignore_errors=True)

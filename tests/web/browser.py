@@ -10,6 +10,8 @@ import tempfile
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
+from tests.e2e.waiting import remove_when_unused
+
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
@@ -129,7 +131,7 @@ class Browser:
         try:
             self.driver.quit()
         finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            remove_when_unused(self.profile, "Chromium's processes")
 
 
 def ax_value(node, field):

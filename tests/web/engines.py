@@ -34,7 +34,7 @@ from selenium.webdriver.common.options import ArgOptions
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 from selenium.webdriver.webkitgtk.options import Options as WebKitOptions
 
-from tests.e2e.waiting import wait_until
+from tests.e2e.waiting import remove_when_unused, wait_until
 from tests.e2e.xserver import Xvfb
 from tests.web.browser import write_clipboard
 
@@ -55,8 +55,12 @@ def _free_port():
 
 
 def _own_folders(home):
+    """The browser's folders in its home, temporary files too (Firefox's
+    start-up bundles would be left in /tmp)."""
+    os.makedirs(f"{home}/tmp", exist_ok=True)
     return {"HOME": home, "XDG_CONFIG_HOME": f"{home}/.config", "XDG_CACHE_HOME": f"{home}/.cache",
-            "XDG_DATA_HOME": f"{home}/.local/share", "XDG_STATE_HOME": f"{home}/.local/state"}
+            "XDG_DATA_HOME": f"{home}/.local/share", "XDG_STATE_HOME": f"{home}/.local/state",
+            "TMPDIR": f"{home}/tmp"}
 
 
 class _Output:
@@ -198,7 +202,7 @@ class WebKit(Engine):
                 output, _ = browser.communicate(timeout=30)
             return [line for line in output.decode(errors="replace").splitlines() if _webkit_console(line)]
         finally:
-            shutil.rmtree(home, ignore_errors=True)
+            remove_when_unused(home, "the visit's MiniBrowser")
 
     def put_on_clipboard(self, text, origin):
         """WebKit lets no script write the clipboard: the X server's own
@@ -243,7 +247,7 @@ class WebKit(Engine):
                 self.service.terminate()
                 self.service.wait(30)
             self.x.stop()
-            shutil.rmtree(self.home, ignore_errors=True)
+            remove_when_unused(self.home, "MiniBrowser's processes")
 
 
 # Selenium's commands, by the HTTP route its RemoteConnection gives each, as
@@ -440,7 +444,7 @@ Services.console.registerListener({observe(message) {
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait(30)
-            shutil.rmtree(self.home, ignore_errors=True)
+            remove_when_unused(self.home, "Firefox's processes")
 
 
 ENGINES = {"webkit": WebKit, "firefox": Firefox}
