@@ -14,6 +14,6 @@ deadline 600 chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root
     SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" bash -c 'cd /src/build && cpack -G DEB' >"$root/cpack.log" 2>&1 ||
   { tail -30 "$root/cpack.log" >&2; echo "FAILED: cpack -G DEB in the Debian 13 build" >&2; exit 1; }
 debs=("$root"/src/build/ludoria_*.deb)
-[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || { echo "cpack made no one package: ${debs[*]}" >&2; exit 1; }
+if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then echo "cpack made no one package: ${debs[*]}" >&2; exit 1; fi
 echo "built $(basename "${debs[0]}")"
 bash "$checkout/tests/packaging/check-deb-on-clean-debian.sh" "${debs[0]}" "$clean"

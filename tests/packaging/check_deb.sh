@@ -13,8 +13,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # its version is the program's and the release's (+deb12, +deb13), and so
 # is its file's name, where a player choosing among them reads it.
 version=$(sed -n 's/^#define LUDORIA_VERSION "\(.*\)"/\1/p' "$build/generated/ludoria_version.h")
-eval "$(. /etc/os-release && printf 'os_id=%q os_version=%q os_codename=%q' "${ID:-}" "${VERSION_ID:-}" "${VERSION_CODENAME:-}")"
-[ "$os_id" = debian ] && [ -n "$os_version" ] && version+="+deb$os_version" || os_codename=unstable
+os_id=$(. /etc/os-release && echo "${ID:-}")
+os_version=$(. /etc/os-release && echo "${VERSION_ID:-}")
+os_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$os_id" = debian ] && [ -n "$os_version" ]; then
+  version+="+deb$os_version"
+else
+  os_codename=unstable  # testing, unstable, other systems: the bare version
+fi
 deb=$out/ludoria_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb"), but: $(cd "$out" && ls -- *.deb)"
 
