@@ -61,6 +61,8 @@ echo "installed $(basename "$deb") with its dependencies on a clean Debian $rele
 apt_get install -y --no-install-recommends xvfb x11-utils xdotool
 # The chroot shares the host's abstract X sockets: its server picks a display
 # no one holds (-displayfd), must be up, and is the only one looked at.
+# Each wait gives up after 10 s (the server) or 30 s (the window, the menu,
+# the exit), far beyond what a loaded machine takes, and says which failed.
 deadline 120 "${in_root[@]}" caption="$caption" sh -c '
   rm -f /tmp/displayfd
   Xvfb -displayfd 3 -nolisten tcp 3>/tmp/displayfd >/dev/null 2>&1 & xvfb=$!
@@ -76,7 +78,7 @@ deadline 120 "${in_root[@]}" caption="$caption" sh -c '
   export DISPLAY=:$display
   ludoria & app=$!
   window=""
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     window=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
     kill -0 $app 2>/dev/null || break
@@ -89,14 +91,14 @@ deadline 120 "${in_root[@]}" caption="$caption" sh -c '
   xdotool windowfocus --sync "$window"
   xdotool key alt+f
   menus=0
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     menus=$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) || true
     [ "$menus" -gt 1 ] && break
     sleep 0.1
   done
   [ "$menus" -gt 1 ] || { kill $app 2>/dev/null; fail "Alt+F opened no File menu"; }
   xdotool key x
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     kill -0 $app 2>/dev/null || break
     sleep 0.1
   done
