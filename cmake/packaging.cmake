@@ -29,6 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 # A tool beside the game rather than a game: utils, with the program in
 # /usr/bin, where the desktop entry and a user typing its name find it.
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The program's version with the release it was built on (cmake/debian_release.cmake).
+set(CPACK_DEBIAN_PACKAGE_VERSION "${LUDORIA_DEB_VERSION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # The libraries the program links come from dpkg-shlibdeps; Qt's platform

@@ -7,7 +7,8 @@
 #   linux-fuzz      the engine fuzzed for FUZZ_SECONDS (60)
 #   web             the engine under Node; the page in Chromium, WebKit and Firefox; the web zip
 #   windows-x86_64, windows-i686   cross-built, the downloads checked, tested under Wine
-# then the Linux program built and tested on Debian 13 in a root of its own,
+# then the Linux program built and tested on Debian 13 in a root of its own
+# (its package installed by apt and started on a clean one),
 # One suite alone: ctest --preset PRESET -L LABEL (ctest --preset PRESET -N is the map).
 set -euo pipefail
 cd "$(dirname "$0")/.."

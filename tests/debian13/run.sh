@@ -29,9 +29,11 @@ mirror=$(apt-get indextargets --format '$(REPO_URI) $(COMPONENT)' | awk '$2 == "
 mkdir -p "$area"
 root=$(mktemp -d "$(realpath "$area")/debian13-root.XXXXXX")
 chmod 755 "$root"  # a root's own mode: its users besides root (the Wayland suites' own) reach its files
+# The same root as debootstrap leaves it, for the package to be installed on.
+clean=$(mktemp -d "$(realpath "$area")/debian13-clean.XXXXXX")
 # A kill of this script kills the namespace below with it (its processes,
-# and so its mounts), and then the root goes.
-trap 'rm -rf --one-file-system "$root"' EXIT
+# and so its mounts), and then the roots go.
+trap 'rm -rf --one-file-system "$root" "$clean"' EXIT
 trap 'exit 130' INT TERM
 
 step "debootstrap trixie from $mirror"
@@ -39,6 +41,7 @@ deadline 1800 debootstrap --variant=minbase trixie "$root" "$mirror" >"$root.deb
   { tail -20 "$root.debootstrap.log" >&2; rm -f "$root.debootstrap.log"; exit 1; }
 rm -f "$root.debootstrap.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp -a "$root/." "$clean"
 # The checkout as git has it (tracked and new files, no build folders).
 mkdir "$root/src"
 git -C "$checkout" ls-files -z --cached --others --exclude-standard |
@@ -72,5 +75,8 @@ deadline 5400 unshare --mount --propagation private --pid --fork --kill-child \
   deadline 3600 "${in_root[@]}" bash -c "cd /src && cmake --preset linux && cmake --build --preset linux &&
     ctest --preset linux -E ^e2e_wayland_mutter$"
 ' || status=$?
+step "the package built there, installed by apt on a clean Debian 13 and started"
+deadline 1800 unshare --mount --propagation private --pid --fork --kill-child \
+  bash "$checkout/tests/debian13/package-on-clean-root.sh" "$root" "$clean" || status=$?
 step "done, status $status"
 exit "$status"

@@ -6,13 +6,26 @@ build=$(realpath "$1") id=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
-deb=$(ls "$out"/ludoria_*.deb)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Built against this release's libraries, the package installs here alone:
+# its version is the program's and the release's (+deb12, +deb13), and so
+# is its file's name, where a player choosing among them reads it.
+version=$(sed -n 's/^#define LUDORIA_VERSION "\(.*\)"/\1/p' "$build/generated/ludoria_version.h")
+os_id=$(. /etc/os-release && echo "${ID:-}")
+os_version=$(. /etc/os-release && echo "${VERSION_ID:-}")
+os_codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+if [ "$os_id" = debian ] && [ -n "$os_version" ]; then
+  version+="+deb$os_version"
+else
+  os_codename=unstable  # testing, unstable, other systems: the bare version
+fi
+deb=$out/ludoria_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"), but: $(cd "$out" && ls -- *.deb)"
+
 [ "$(dpkg-deb -f "$deb" Package)" = ludoria ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^#define LUDORIA_VERSION "\(.*\)"/\1/p' "$build/generated/ludoria_version.h")" ] \
-  || fail "package version differs from the program's"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 # Each library under the name this release gives its package (Debian 13's
 # t64 names among them): the package that holds it here.
@@ -46,6 +59,8 @@ bash "$(dirname "$0")/check_hardened.sh" "$build" "$out/root/usr/bin/ludoria" ||
 # Debian's own checks: no error and no warning.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2> >(grep -v 'root privileges' >&2) ||
   fail "lintian finds errors or warnings"
+changelog=$(zcat "$out/root/usr/share/doc/ludoria/changelog.gz" | head -n 1)
+[[ $changelog == "ludoria ($version) $os_codename; "* ]] || fail "the changelog's entry is not for $version on $os_codename: $changelog"
 zcat "$out/root/usr/share/man/man1/ludoria.1.gz" | grep -qF 'ludoria \- dice roller' || fail "the manual page has no NAME line"
 echo "Depends: $depends"
 echo "debian package: 1 passed, 0 failed"

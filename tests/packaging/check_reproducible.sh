@@ -45,9 +45,10 @@ fi
 first=$scratch/a second=$scratch/another-folder/ludoria-again
 (build_all "$first")
 (build_all "$second")
-# Named as the first build named them: the version is CMake's alone.
+# Named as the first build named them: the version is CMake's alone, and
+# the package's also names the release it was built on (+deb12, +deb13).
 artifacts=(build/app/ludoria build-win-i686/app/ludoria.exe build-wasm/web/index.html)
-for pattern in build/ludoria_*_amd64.deb build-win-i686/Ludoria-*-win32.zip build-win-i686/Ludoria-*-win32.msi \
+for pattern in build/ludoria_*+deb[0-9]*_amd64.deb build-win-i686/Ludoria-*-win32.zip build-win-i686/Ludoria-*-win32.msi \
     build-wasm/Ludoria-*-web.zip; do
   found=("$first"/$pattern)
   [ -f "${found[0]}" ] || { echo "the first build made no $pattern" >&2; exit 1; }
