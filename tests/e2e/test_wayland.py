@@ -1,7 +1,7 @@
 """End-to-end under Wayland: the real executable as a native Wayland client,
 read over the accessibility bus, of sway (headless), typed at and clicked
 through its virtual keyboard and pointer, and of mutter (headless), typed
-at through its remote desktop API. The scenarios are the shared ones
+at and clicked through its remote desktop API. The scenarios are the shared ones
 (scenarios.py), through drivers with the X one's interface; the cases here
 are what a Wayland session changes.
 Run through run_wayland.sh, which gives it an unprivileged user and a
@@ -15,7 +15,8 @@ import unittest
 
 import pyatspi
 
-from tests.e2e.compositor import Mutter, RemoteDesktopKeyboard, Sway, VirtualInput, end
+from tests.e2e.compositor import Sway, VirtualInput, end
+from tests.e2e.mutter_session import Mutter, RemoteDesktop
 from tests.e2e.expected_layout import CONTROLS as DESIGN, REFUSAL_CAPTION, WINDOW_CAPTION
 from tests.e2e.harness import DEFAULT_TIMEOUT, Ludoria, program_environment, remove_faketime_files, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
@@ -263,13 +264,36 @@ class SwayClientAreaAtTwiceTheScale(ClientArea, SwayCase):
 
 class MutterLudoria(WaylandLudoria):
     """The program as a Wayland client of mutter, whose windows nothing
-    lists: the window is found over AT-SPI alone, and mutter focuses it."""
+    lists: the window is found over AT-SPI, and on the monitor by a frame of
+    the screen cast, and mutter focuses it."""
+
+    origin = None  # where the window's content starts on the monitor
 
     def compositor_view(self):
         return None
 
+    def locate(self, desktop):
+        """Finds the window on the screen cast as what differs from the empty
+        desktop, once two frames agree (mutter shows a new window growing).
+        Qt draws its own title bar above the content and even borders on its
+        other sides."""
+        _, _, width, height = self.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        seen = [None]
+
+        def settled():
+            seen.append(self.input.frame().changed_from(desktop))
+            return seen[-1] is not None and seen[-1] == seen[-2] and seen[-1][2] >= width and seen[-1][3] >= height
+        try:
+            wait_until(settled, f"the window ({width}x{height} inside its frame) settled on the screen cast")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; last seen {seen[-1]}") from None
+        x, y, outer_width, outer_height = seen[-1]
+        border = (outer_width - width) // 2
+        self.origin = (x + border, y + outer_height - border - height)
+
     def click(self, accessible):
-        raise NotImplementedError("mutter tells no client where its window is")
+        x, y, width, height = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        self.input.click(self.origin[0] + x + width // 2, self.origin[1] + y + height // 2)
 
     def focus_main_window(self):
         wait_until(lambda: self.window.getState().contains(pyatspi.STATE_ACTIVE),
@@ -309,31 +333,36 @@ class MutterDriver(WaylandDriver):
 
 
 class MutterEndToEnd(unittest.TestCase):
-    """GNOME's compositor, headless, keys through its remote desktop API."""
+    """GNOME's compositor, headless, keys and pointer through its remote
+    desktop API, the pointer aimed by its screen cast."""
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="mutter-")
-        cls.mutter = Mutter(cls.folder)
+        cls.mutter = Mutter(cls.folder, screen_cast=True)
         try:
-            cls.keyboard = RemoteDesktopKeyboard(cls.mutter)
+            cls.input = RemoteDesktop(cls.mutter)
+            cls.desktop = cls.input.frame()  # no window yet
         except BaseException:
             cls.mutter.stop()
             raise
-        cls.keyboard_ready = False
+        cls.input_ready = False
 
     @classmethod
     def tearDownClass(cls):
-        cls.keyboard.stop()
+        cls.input.stop()
         cls.mutter.stop()
         shutil.rmtree(cls.folder)
 
     def launch(self):
-        app = MutterLudoria(EXECUTABLE, self.mutter, self.keyboard, clock=CLOCK)
+        app = MutterLudoria(EXECUTABLE, self.mutter, self.input, clock=CLOCK)
         self.addCleanup(app.stop)
         app.focus_main_window()
-        if not MutterEndToEnd.keyboard_ready:
+        app.locate(self.desktop)
+        if not MutterEndToEnd.input_ready:
             self.wait_keyboard(app)
+            self.wait_pointer(app)
+            MutterEndToEnd.input_ready = True
         return app
 
     def wait_keyboard(self, app):
@@ -343,16 +372,31 @@ class MutterEndToEnd(unittest.TestCase):
         sides = app.find(*CONTROLS["sides"])
 
         def arrived():
-            self.keyboard.press("1")
+            self.input.press("1")
             try:
                 return wait_until(lambda: app.text_of(sides) != "", "a key from mutter", timeout=2)
             except AssertionError:
                 return False
         wait_until(arrived, "mutter's keyboard to deliver a key")
         for _ in app.text_of(sides):
-            self.keyboard.press("BackSpace")
+            self.input.press("BackSpace")
         wait_until(lambda: app.text_of(sides) == "", "the sides field emptied again")
-        MutterEndToEnd.keyboard_ready = True
+
+    def wait_pointer(self, app):
+        """Its first clicks too: the dice field is clicked until it takes the
+        focus (a click more changes nothing), then the sides field, where the
+        focus was."""
+        for name in ("dice", "sides"):
+            field = app.find(*CONTROLS[name])
+
+            def focused():
+                app.click(field)
+                try:
+                    return wait_until(lambda: field.getState().contains(pyatspi.STATE_FOCUSED),
+                                      "a click from mutter", timeout=2)
+                except AssertionError:
+                    return False
+            wait_until(focused, f"mutter's pointer to focus the {name} field")
 
     def start(self):
         driver = MutterDriver(self.launch())

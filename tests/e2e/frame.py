@@ -1,0 +1,30 @@
+"""A frame of a screen cast, and where it differs from another."""
+
+
+class Frame:
+    """An image: an array of rows of RGB pixels."""
+
+    def __init__(self, pixels):
+        self.pixels = pixels
+        self.height, self.width, _ = pixels.shape
+
+    @classmethod
+    def from_ppm(cls, data):
+        import numpy
+        magic, width, height, depth, pixels = data.split(maxsplit=4)
+        if magic != b"P6" or depth != b"255" or len(pixels) != int(width) * int(height) * 3:
+            raise ValueError("not a whole binary PPM of 8-bit samples")
+        return cls(numpy.frombuffer(pixels, numpy.uint8).reshape(int(height), int(width), 3))
+
+    def changed_from(self, before, tolerance=8):
+        """The smallest rectangle (x, y, width, height) holding every pixel
+        that differs from before by more than tolerance in a channel (mutter
+        dithers its background anew with each frame), or None."""
+        import numpy
+        if self.pixels.shape != before.pixels.shape:
+            raise ValueError("frames of different sizes")
+        changed = (numpy.abs(self.pixels.astype(numpy.int16) - before.pixels).max(axis=2) > tolerance)
+        rows, columns = numpy.nonzero(changed.any(axis=1))[0], numpy.nonzero(changed.any(axis=0))[0]
+        if not len(rows):
+            return None
+        return (int(columns[0]), int(rows[0]), int(columns[-1] + 1 - columns[0]), int(rows[-1] + 1 - rows[0]))
