@@ -119,8 +119,9 @@ class Sway:
 class Keys:
     """Keys by their keysym names, through a keyboard's key(name, pressed)."""
 
-    def press(self, name, modifiers=()):
-        """One key by its keysym name, with modifiers held."""
+    def press(self, name, modifiers=(), held_until=None):
+        """One key by its keysym name, with modifiers held; with held_until
+        (a wait), the key itself held down too until it has returned."""
         held = list(modifiers)
         if name in SHIFTED:
             name = SHIFTED[name]
@@ -128,9 +129,13 @@ class Keys:
         for modifier in held:
             self.key(modifier, True)
         self.key(name, True)
-        self.key(name, False)
-        for modifier in reversed(held):
-            self.key(modifier, False)
+        try:
+            if held_until:
+                held_until()
+        finally:
+            self.key(name, False)
+            for modifier in reversed(held):
+                self.key(modifier, False)
 
     def type(self, text):
         for c in text:

@@ -309,13 +309,17 @@ class MutterLudoria(WaylandLudoria):
 
 class MutterDriver(WaylandDriver):
     def press(self, key, modifiers=()):
-        """A key; after a menu's Alt+letter, the next key waits for the menu
-        to show, as a person's would: mutter refuses a menu's grab (and
-        closes it) when the key that opened it is no longer the last one it
-        delivered, and Qt asks for the grab only as it shows the menu."""
-        self.app.press(key, modifiers)
+        """A key; a menu's Alt+letter held down until the menu shows, as a
+        person's is. Qt asks for the menu's grab as it shows the menu, with
+        the serial of the last key pressed; mutter 48 grants it only for a
+        key still held (or the last one released), mutter 43 for the last
+        key pressed, held or not; and both close a menu whose grab comes
+        after further keys."""
         if list(modifiers) == ["Alt_L"] and key in ("f", "o"):
-            wait_until(lambda: self.app.find(pyatspi.ROLE_POPUP_MENU), "the menu to show")
+            self.app.input.press(key, modifiers, held_until=lambda: wait_until(
+                lambda: self.app.find(pyatspi.ROLE_POPUP_MENU), "the menu to show"))
+        else:
+            self.app.press(key, modifiers)
 
     def refusal(self, test):
         """Reads the box, then presses Enter once it is active: the first key
