@@ -267,29 +267,68 @@ class MutterLudoria(WaylandLudoria):
     lists: the window is found over AT-SPI, and on the monitor by a frame of
     the screen cast, and mutter focuses it."""
 
-    origin = None  # where the window's content starts on the monitor
+    outer = None  # the window on the monitor with Qt's frame: (x, y, width, height)
+    origin = None  # where its content starts
 
     def compositor_view(self):
         return None
 
-    def locate(self, desktop):
-        """Finds the window on the screen cast as what differs from the empty
-        desktop, once two frames agree (mutter shows a new window growing).
-        Qt draws its own title bar above the content and even borders on its
-        other sides."""
+    def settled(self, desktop):
+        """A frame of the screen cast and the window on it, found as what
+        differs from the empty desktop, once two frames agree (mutter shows a
+        new window growing) and it holds the window's content."""
         _, _, width, height = self.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-        seen = [None]
+        seen = [(None, None)]
 
-        def settled():
-            seen.append(self.input.frame().changed_from(desktop))
-            return seen[-1] is not None and seen[-1] == seen[-2] and seen[-1][2] >= width and seen[-1][3] >= height
+        def agreed():
+            frame = self.input.frame()
+            seen.append((frame, frame.changed_from(desktop)))
+            box = seen[-1][1]
+            return box is not None and box == seen[-2][1] and box[2] >= width and box[3] >= height
         try:
-            wait_until(settled, f"the window ({width}x{height} inside its frame) settled on the screen cast")
+            wait_until(agreed, f"the window ({width}x{height} inside its frame) settled on the screen cast")
         except AssertionError as error:
-            raise AssertionError(f"{error}; last seen {seen[-1]}") from None
-        x, y, outer_width, outer_height = seen[-1]
+            raise AssertionError(f"{error}; last seen {seen[-1][1]}") from None
+        return seen[-1]
+
+    def locate(self, desktop):
+        """Where the window is on the monitor. Qt draws its own title bar
+        above the content and even borders on its other sides."""
+        _, self.outer = self.settled(desktop)
+        _, _, width, height = self.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        x, y, outer_width, outer_height = self.outer
         border = (outer_width - width) // 2
         self.origin = (x + border, y + outer_height - border - height)
+
+    def wait_input(self):
+        """mutter drops the first keys and clicks of a remote desktop session
+        (its devices are not yet up, whatever the window): a key is typed
+        into the sides field until one arrives, then erased; the dice field
+        is clicked until it takes the focus (a click more changes nothing),
+        then the sides field, where the focus was."""
+        sides = self.find(*CONTROLS["sides"])
+
+        def typed():
+            self.input.press("1")
+            return self.arrived(lambda: self.text_of(sides) != "")
+        wait_until(typed, "mutter's keyboard to deliver a key")
+        for _ in self.text_of(sides):
+            self.input.press("BackSpace")
+        wait_until(lambda: self.text_of(sides) == "", "the sides field emptied again")
+        for name in ("dice", "sides"):
+            field = self.find(*CONTROLS[name])
+
+            def focused():
+                self.click(field)
+                return self.arrived(lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+            wait_until(focused, f"mutter's pointer to focus the {name} field")
+
+    @staticmethod
+    def arrived(condition):
+        try:
+            return wait_until(condition, "an event from mutter", timeout=2)
+        except AssertionError:
+            return False
 
     def click(self, accessible):
         x, y, width, height = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
@@ -364,43 +403,9 @@ class MutterEndToEnd(unittest.TestCase):
         app.focus_main_window()
         app.locate(self.desktop)
         if not MutterEndToEnd.input_ready:
-            self.wait_keyboard(app)
-            self.wait_pointer(app)
+            app.wait_input()
             MutterEndToEnd.input_ready = True
         return app
-
-    def wait_keyboard(self, app):
-        """mutter drops the first keys of a remote desktop session (its device
-        is not yet up, whatever the window): a key is typed into the sides
-        field until one arrives, then erased."""
-        sides = app.find(*CONTROLS["sides"])
-
-        def arrived():
-            self.input.press("1")
-            try:
-                return wait_until(lambda: app.text_of(sides) != "", "a key from mutter", timeout=2)
-            except AssertionError:
-                return False
-        wait_until(arrived, "mutter's keyboard to deliver a key")
-        for _ in app.text_of(sides):
-            self.input.press("BackSpace")
-        wait_until(lambda: app.text_of(sides) == "", "the sides field emptied again")
-
-    def wait_pointer(self, app):
-        """Its first clicks too: the dice field is clicked until it takes the
-        focus (a click more changes nothing), then the sides field, where the
-        focus was."""
-        for name in ("dice", "sides"):
-            field = app.find(*CONTROLS[name])
-
-            def focused():
-                app.click(field)
-                try:
-                    return wait_until(lambda: field.getState().contains(pyatspi.STATE_FOCUSED),
-                                      "a click from mutter", timeout=2)
-                except AssertionError:
-                    return False
-            wait_until(focused, f"mutter's pointer to focus the {name} field")
 
     def start(self):
         driver = MutterDriver(self.launch())
