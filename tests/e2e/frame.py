@@ -28,3 +28,18 @@ class Frame:
         if not len(rows):
             return None
         return (int(columns[0]), int(rows[0]), int(columns[-1] + 1 - columns[0]), int(rows[-1] + 1 - rows[0]))
+
+    def crop(self, x, y, width, height):
+        return Frame(self.pixels[y:y + height, x:x + width])
+
+    def png(self):
+        """The frame as a PNG file's bytes (8-bit RGB, each row unfiltered)."""
+        import struct
+        import zlib
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        rows = b"".join(b"\0" + row.tobytes() for row in self.pixels)
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+                + chunk(b"IEND", b""))
