@@ -77,8 +77,6 @@ class Scenario:
         self.lacking = lacking or {}  # platform: why it cannot play this scenario
 
 
-MUTTER_NO_CLIPBOARD = "no clipboard owner in the test's mutter session: wl-copy needs wlroots' data-control"
-
 ALT_O_R = [("press", "o", ["Alt_L"]), ("press", "r")]  # Options > Roll from the keyboard
 
 SCENARIOS = [
@@ -135,15 +133,14 @@ SCENARIOS = [
     ]),
     Scenario("fields_hold_three_characters_pasted", [
         ("click", "dice"), ("focus", "dice"), ("paste", "-9876"), ("text", "dice", "-98"),
-    ], lacking={"linux": "no clipboard owner in the test's X session; the Qt window tests paste in process",
-                "wayland-mutter": MUTTER_NO_CLIPBOARD}),
+    ], lacking={"linux": "no clipboard owner in the test's X session; the Qt window tests paste in process"}),
     Scenario("pasted_emoji_stay_whole_and_count_as_one_character_each", [
         ("click", "sides"), ("focus", "sides"), ("paste", "\U0001F600\U0001F600x"),
         ("text", "sides", "\U0001F600\U0001F600x"),  # three characters: all kept
         ("click", "dice"), ("focus", "dice"), ("paste", "\U0001F600" * 4),
         ("text", "dice", "\U0001F600" * 3),  # the fourth cut, never half of one
         ("click", "roll"), ("refusal",), ("total", ""),
-    ], lacking={"linux": "no clipboard owner in the test's X session", "wayland-mutter": MUTTER_NO_CLIPBOARD}),
+    ], lacking={"linux": "no clipboard owner in the test's X session"}),
     Scenario("every_roll_is_announced_and_the_focus_stays_on_roll", [
         ("listen",), ("type", "1\t1\t\t"), ("focus", "roll"),
         ("press", "space"), ("total", "1"),

@@ -1,13 +1,14 @@
 """End-to-end under Wayland: the real executable as a native Wayland client,
 read over the accessibility bus, of sway (headless), typed at and clicked
 through its virtual keyboard and pointer, and of mutter (headless), typed
-at and clicked through its remote desktop API. The scenarios are the shared ones
-(scenarios.py), through drivers with the X one's interface; the cases here
-are what a Wayland session changes.
+at, clicked and pasted into through its remote desktop API. The scenarios
+are the shared ones (scenarios.py), through drivers with the X one's
+interface; the cases here are what a Wayland session changes.
 Run through run_wayland.sh, which gives it an unprivileged user and a
 D-Bus session of its own."""
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -343,7 +344,35 @@ class MutterLudoria(WaylandLudoria):
         self.press("F4", ["Alt_L"])
 
     def paste(self, text):
-        raise NotImplementedError("mutter offers no clipboard to a client without the focus")
+        """Ctrl+V with text on mutter's clipboard, held by a remote desktop
+        session of its own (mutter_clipboard) until the next paste or the
+        program's end."""
+        self.end_clipboard()
+        self.clipboard = subprocess.Popen(["/usr/bin/python3", "-m", "tests.e2e.mutter_clipboard"],
+                                          cwd=os.path.join(os.path.dirname(__file__), "..", ".."),
+                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.clipboard.stdin.write(text.encode())
+        self.clipboard.stdin.close()
+        ready = select.select([self.clipboard.stdout], [], [], DEFAULT_TIMEOUT)[0]
+        if not ready or self.clipboard.stdout.readline() != b"ready\n":
+            raise AssertionError(f"mutter_clipboard did not offer the text in time: "
+                                 f"{self.clipboard.stderr.read1().decode(errors='replace')}")
+        self.press("v", ["Control_L"])
+
+    clipboard = None
+
+    def end_clipboard(self):
+        if self.clipboard:
+            end(self.clipboard)
+            self.clipboard.stdout.close()
+            self.clipboard.stderr.close()
+            self.clipboard = None
+
+    def stop(self):
+        try:
+            super().stop()
+        finally:
+            self.end_clipboard()
 
 
 class MutterDriver(WaylandDriver):
