@@ -22,9 +22,12 @@ test_packages=(
   # end-to-end: X server, window manager, accessibility bus, input and clock
   xvfb xauth openbox dbus dbus-x11 at-spi2-core python3-pyatspi python3-xlib faketime
   # end-to-end under Wayland: a wlroots compositor and GNOME's, headless,
-  # the tests' own input client's libraries, a clipboard to paste from, and
-  # D-Bus from Python for mutter's remote desktop
+  # the tests' own input client's libraries, a clipboard to paste from,
+  # D-Bus from Python for mutter's remote desktop, and PipeWire with its
+  # session manager and GStreamer's reader for mutter's screen cast
   sway mutter libwayland-dev libxkbcommon-dev wl-clipboard python3-dbus
+  pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base gir1.2-gstreamer-1.0 python3-gi
+  python3-numpy
   # a real screen reader, whose own log shows what it says
   orca
   fonts-dejavu-core

@@ -69,11 +69,8 @@ deadline 5400 unshare --mount --propagation private --pid --fork --kill-child \
   deadline 2400 "${in_root[@]}" bash -c "cd /src && bash scripts/install-deps.sh test" >"$root/install.log" 2>&1 ||
     { tail -30 "$root/install.log" >&2; exit 1; }
   step "the linux preset: build (warnings as errors) and CTest"
-  # All but the suite under mutter 48, whose menus do not open there by
-  # Alt and a letter sent through its remote desktop (mutter 43 opens them):
-  # not yet understood, so not yet proven there.
   deadline 3600 "${in_root[@]}" bash -c "cd /src && cmake --preset linux && cmake --build --preset linux &&
-    ctest --preset linux -E ^e2e_wayland_mutter$"
+    ctest --preset linux"
 ' || status=$?
 step "the package built there, installed by apt on a clean Debian 13 and started"
 deadline 1800 unshare --mount --propagation private --pid --fork --kill-child \

@@ -1,7 +1,8 @@
 """A Wayland compositor of the tests' own: sway on its headless back end,
 with a configuration, a runtime folder and sockets of its own, and real
 input through one virtual keyboard and one virtual pointer that live as
-long as it does (virtual_input, the tests' own client)."""
+long as it does (virtual_input, the tests' own client). GNOME's is in
+mutter_session.py."""
 
 import glob
 import json
@@ -118,8 +119,9 @@ class Sway:
 class Keys:
     """Keys by their keysym names, through a keyboard's key(name, pressed)."""
 
-    def press(self, name, modifiers=()):
-        """One key by its keysym name, with modifiers held."""
+    def press(self, name, modifiers=(), held_until=None):
+        """One key by its keysym name, with modifiers held; with held_until
+        (a wait), the key itself held down too until it has returned."""
         held = list(modifiers)
         if name in SHIFTED:
             name = SHIFTED[name]
@@ -127,9 +129,13 @@ class Keys:
         for modifier in held:
             self.key(modifier, True)
         self.key(name, True)
-        self.key(name, False)
-        for modifier in reversed(held):
-            self.key(modifier, False)
+        try:
+            if held_until:
+                held_until()
+        finally:
+            self.key(name, False)
+            for modifier in reversed(held):
+                self.key(modifier, False)
 
     def type(self, text):
         for c in text:
@@ -194,92 +200,3 @@ class VirtualInput(Keys):
         self.process.stderr.close()
         if not self.process.stdin.closed:
             self.process.stdin.close()
-
-
-class Mutter:
-    """GNOME's compositor, headless, on a virtual monitor, with a runtime
-    folder of its own, on the session bus it is started under (its remote
-    desktop service is found there)."""
-
-    def __init__(self, folder, width=1024, height=768):
-        import dbus  # python3-dbus: only the mutter suite needs it
-        self.width, self.height = width, height
-        self.runtime = tempfile.mkdtemp(prefix="runtime-", dir=folder)
-        self.log = open(os.path.join(folder, "mutter.log"), "w+b")
-        environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        environment["XDG_RUNTIME_DIR"] = self.runtime
-        self.process = subprocess.Popen(["mutter", "--headless", "--wayland", "--no-x11",
-                                         "--virtual-monitor", f"{width}x{height}"], env=environment,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
-        try:
-            self.wayland_display = wait_until(self._socket, "mutter's Wayland socket")
-            self.bus = dbus.SessionBus()
-            wait_until(lambda: self._running() and self.bus.name_has_owner("org.gnome.Mutter.RemoteDesktop"),
-                       "mutter's remote desktop service")
-        except BaseException:
-            self.stop()
-            raise
-
-    def _running(self):
-        if self.process.poll() is not None:
-            raise RuntimeError(f"mutter exited with {self.process.returncode}: {self.output()}")
-        return True
-
-    def _socket(self):
-        self._running()
-        names = [os.path.basename(p) for p in glob.glob(os.path.join(self.runtime, "wayland-*[0-9]"))]
-        return names[0] if names else None
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")[-2000:]
-
-    def environment(self):
-        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime}
-
-    def set_scale(self, scale):
-        """The virtual monitor at scale, for this run (DisplayConfig's temporary method)."""
-        display_config = self.bus.get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
-        interface = "org.gnome.Mutter.DisplayConfig"
-        serial, monitors, _, _ = display_config.GetCurrentState(dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
-        (connector, *_), modes, _ = monitors[0]
-        mode = next(mode for mode in modes if mode[6].get("is-current"))
-        if not any(abs(supported - scale) < 1e-6 for supported in mode[5]):
-            raise RuntimeError(f"mutter offers scales {list(mode[5])} for the virtual monitor, not {scale}")
-        temporary = 1
-        display_config.ApplyMonitorsConfig(serial, temporary, [(0, 0, float(scale), 0, True, [(connector, mode[0], {})])],
-                                           {}, dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
-
-        def applied():
-            _, _, logical, _ = display_config.GetCurrentState(dbus_interface=interface, timeout=DEFAULT_TIMEOUT)
-            return abs(logical[0][2] - scale) < 1e-6
-        wait_until(applied, f"mutter's monitor at scale {scale}")
-
-    def stop(self):
-        end(self.process)
-        self.log.close()
-
-
-class RemoteDesktopKeyboard(Keys):
-    """Keys through mutter's own remote desktop API, one session for the
-    compositor's whole run: evdev key codes, as a real keyboard's."""
-
-    def __init__(self, mutter):
-        import dbus
-        self.dbus = dbus
-        service = "org.gnome.Mutter.RemoteDesktop"
-        path = mutter.bus.get_object(service, "/org/gnome/Mutter/RemoteDesktop").CreateSession(
-            dbus_interface=service, timeout=DEFAULT_TIMEOUT)
-        self.session = dbus.Interface(mutter.bus.get_object(service, path), service + ".Session")
-        self.session.Start(timeout=DEFAULT_TIMEOUT)
-
-    def key(self, name, pressed):
-        # A method call answered: mutter has taken the key.
-        self.session.NotifyKeyboardKeycode(self.dbus.UInt32(KEYS[name]), self.dbus.Boolean(pressed),
-                                           timeout=DEFAULT_TIMEOUT)
-
-    def stop(self):
-        try:
-            self.session.Stop(timeout=DEFAULT_TIMEOUT)
-        except self.dbus.DBusException:
-            pass  # gone with mutter

@@ -77,11 +77,6 @@ class Scenario:
         self.lacking = lacking or {}  # platform: why it cannot play this scenario
 
 
-# What mutter lets a test do: keys through its remote desktop API, but
-# nowhere to aim a pointer, since it lists no windows to its clients.
-MUTTER_NO_POINTER = ("mutter tells no client where a window is and lists none, so no pointer can aim at a "
-                     "control; its suite drives the keyboard alone")
-
 ALT_O_R = [("press", "o", ["Alt_L"]), ("press", "r")]  # Options > Roll from the keyboard
 
 SCENARIOS = [
@@ -93,7 +88,7 @@ SCENARIOS = [
         ("type", "999\t3"),
         ("click", "roll"), ("total", Roll(999, 3, nth=1)),
         ("click", "roll"), ("total", Roll(999, 3, nth=2)),  # successive rolls continue one sequence
-    ], lacking={"wayland-mutter": MUTTER_NO_POINTER}),
+    ]),
     Scenario("bonus_field_and_tab_order_through_the_keyboard", [
         ("type", "6\t3\t"), ("focus", "check"),  # Tab skips the hidden bonus field
         ("press", "space"), ("visible", "bonus", True), ("text", "bonus", ""),
@@ -101,14 +96,14 @@ SCENARIOS = [
         ("type", "-2\t\t"), ("focus", "roll"),
         ("press", "space"), ("total", Roll(6, 3, bonus=-2)),
         ("click", "check"), ("visible", "bonus", False),
-    ], lacking={"wayland-mutter": MUTTER_NO_POINTER}),
+    ]),
     Scenario("refusal_box_leaves_the_total", [
         ("click", "roll"), ("refusal",), ("total", ""),  # both fields empty
         ("click", "sides"), ("focus", "sides"), ("type", "6\t2"),
         ("click", "roll"), ("total", Roll(6, 2)),
         ("click", "check"), ("visible", "bonus", True),  # shown empty: refused
         ("click", "roll"), ("refusal",), ("total", Roll(6, 2)),
-    ], lacking={"wayland-mutter": MUTTER_NO_POINTER}),
+    ]),
     Scenario("enter_does_not_roll_and_ctrl_r_changes_nothing", [
         ("type", "6\t3\n"), ("reseed",),
         ("press", "Tab"), ("focus", "check"),  # handled after the keys before it
@@ -138,15 +133,14 @@ SCENARIOS = [
     ]),
     Scenario("fields_hold_three_characters_pasted", [
         ("click", "dice"), ("focus", "dice"), ("paste", "-9876"), ("text", "dice", "-98"),
-    ], lacking={"linux": "no clipboard owner in the test's X session; the Qt window tests paste in process",
-                "wayland-mutter": MUTTER_NO_POINTER}),
+    ], lacking={"linux": "no clipboard owner in the test's X session; the Qt window tests paste in process"}),
     Scenario("pasted_emoji_stay_whole_and_count_as_one_character_each", [
         ("click", "sides"), ("focus", "sides"), ("paste", "\U0001F600\U0001F600x"),
         ("text", "sides", "\U0001F600\U0001F600x"),  # three characters: all kept
         ("click", "dice"), ("focus", "dice"), ("paste", "\U0001F600" * 4),
         ("text", "dice", "\U0001F600" * 3),  # the fourth cut, never half of one
         ("click", "roll"), ("refusal",), ("total", ""),
-    ], lacking={"linux": "no clipboard owner in the test's X session", "wayland-mutter": MUTTER_NO_POINTER}),
+    ], lacking={"linux": "no clipboard owner in the test's X session"}),
     Scenario("every_roll_is_announced_and_the_focus_stays_on_roll", [
         ("listen",), ("type", "1\t1\t\t"), ("focus", "roll"),
         ("press", "space"), ("total", "1"),
@@ -159,8 +153,7 @@ SCENARIOS = [
         ("click", "check"), ("visible", "bonus", True),
         ("press", "Tab", ["Shift_L"]), ("focus", "bonus"), ("named", "Bonus"),
     ], lacking={"web-webkit": "in WebKitGTK, Shift+Tab moves no focus from a control just clicked (a plain "
-                              "<button> alike; real X keys too); from one reached by the keyboard it does",
-                "wayland-mutter": MUTTER_NO_POINTER}),
+                              "<button> alike; real X keys too); from one reached by the keyboard it does"}),
     Scenario("file_exit_ends_with_status_zero", [
         ("press", "f", ["Alt_L"]), ("press", "x"), ("exit", 0),
     ]),

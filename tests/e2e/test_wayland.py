@@ -1,13 +1,14 @@
 """End-to-end under Wayland: the real executable as a native Wayland client,
 read over the accessibility bus, of sway (headless), typed at and clicked
 through its virtual keyboard and pointer, and of mutter (headless), typed
-at through its remote desktop API. The scenarios are the shared ones
-(scenarios.py), through drivers with the X one's interface; the cases here
-are what a Wayland session changes.
+at, clicked and pasted into through its remote desktop API. The scenarios
+are the shared ones (scenarios.py), through drivers with the X one's
+interface; the cases here are what a Wayland session changes.
 Run through run_wayland.sh, which gives it an unprivileged user and a
 D-Bus session of its own."""
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -15,7 +16,8 @@ import unittest
 
 import pyatspi
 
-from tests.e2e.compositor import Mutter, RemoteDesktopKeyboard, Sway, VirtualInput, end
+from tests.e2e.compositor import Sway, VirtualInput, end
+from tests.e2e.mutter_session import Mutter, RemoteDesktop
 from tests.e2e.expected_layout import CONTROLS as DESIGN, REFUSAL_CAPTION, WINDOW_CAPTION
 from tests.e2e.harness import DEFAULT_TIMEOUT, Ludoria, program_environment, remove_faketime_files, wait_until
 from tests.e2e.scenarios import CLOCK, Seeds, add_scenarios
@@ -263,13 +265,75 @@ class SwayClientAreaAtTwiceTheScale(ClientArea, SwayCase):
 
 class MutterLudoria(WaylandLudoria):
     """The program as a Wayland client of mutter, whose windows nothing
-    lists: the window is found over AT-SPI alone, and mutter focuses it."""
+    lists: the window is found over AT-SPI, and on the monitor by a frame of
+    the screen cast, and mutter focuses it."""
+
+    outer = None  # the window on the monitor with Qt's frame: (x, y, width, height)
+    origin = None  # where its content starts
 
     def compositor_view(self):
         return None
 
+    def settled(self, desktop):
+        """A frame of the screen cast and the window on it, found as what
+        differs from the empty desktop, once two frames agree (mutter shows a
+        new window growing) and it holds the window's content."""
+        _, _, width, height = self.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        seen = [(None, None)]
+
+        def agreed():
+            frame = self.input.frame()
+            seen.append((frame, frame.changed_from(desktop)))
+            box = seen[-1][1]
+            return box is not None and box == seen[-2][1] and box[2] >= width and box[3] >= height
+        try:
+            wait_until(agreed, f"the window ({width}x{height} inside its frame) settled on the screen cast")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; last seen {seen[-1][1]}") from None
+        return seen[-1]
+
+    def locate(self, desktop):
+        """Where the window is on the monitor. Qt draws its own title bar
+        above the content and even borders on its other sides."""
+        _, self.outer = self.settled(desktop)
+        _, _, width, height = self.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        x, y, outer_width, outer_height = self.outer
+        border = (outer_width - width) // 2
+        self.origin = (x + border, y + outer_height - border - height)
+
+    def wait_input(self):
+        """mutter drops the first keys and clicks of a remote desktop session
+        (its devices are not yet up, whatever the window): a key is typed
+        into the sides field until one arrives, then erased; the dice field
+        is clicked until it takes the focus (a click more changes nothing),
+        then the sides field, where the focus was."""
+        sides = self.find(*CONTROLS["sides"])
+
+        def typed():
+            self.input.press("1")
+            return self.arrived(lambda: self.text_of(sides) != "")
+        wait_until(typed, "mutter's keyboard to deliver a key")
+        for _ in self.text_of(sides):
+            self.input.press("BackSpace")
+        wait_until(lambda: self.text_of(sides) == "", "the sides field emptied again")
+        for name in ("dice", "sides"):
+            field = self.find(*CONTROLS[name])
+
+            def focused():
+                self.click(field)
+                return self.arrived(lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+            wait_until(focused, f"mutter's pointer to focus the {name} field")
+
+    @staticmethod
+    def arrived(condition):
+        try:
+            return wait_until(condition, "an event from mutter", timeout=2)
+        except AssertionError:
+            return False
+
     def click(self, accessible):
-        raise NotImplementedError("mutter tells no client where its window is")
+        x, y, width, height = accessible.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        self.input.click(self.origin[0] + x + width // 2, self.origin[1] + y + height // 2)
 
     def focus_main_window(self):
         wait_until(lambda: self.window.getState().contains(pyatspi.STATE_ACTIVE),
@@ -280,18 +344,50 @@ class MutterLudoria(WaylandLudoria):
         self.press("F4", ["Alt_L"])
 
     def paste(self, text):
-        raise NotImplementedError("mutter offers no clipboard to a client without the focus")
+        """Ctrl+V with text on mutter's clipboard, held by a remote desktop
+        session of its own (mutter_clipboard) until the next paste or the
+        program's end."""
+        self.end_clipboard()
+        self.clipboard = subprocess.Popen(["/usr/bin/python3", "-m", "tests.e2e.mutter_clipboard"],
+                                          cwd=os.path.join(os.path.dirname(__file__), "..", ".."),
+                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.clipboard.stdin.write(text.encode())
+        self.clipboard.stdin.close()
+        ready = select.select([self.clipboard.stdout], [], [], DEFAULT_TIMEOUT)[0]
+        if not ready or self.clipboard.stdout.readline() != b"ready\n":
+            raise AssertionError(f"mutter_clipboard did not offer the text in time: "
+                                 f"{self.clipboard.stderr.read1().decode(errors='replace')}")
+        self.press("v", ["Control_L"])
+
+    clipboard = None
+
+    def end_clipboard(self):
+        if self.clipboard:
+            end(self.clipboard)
+            self.clipboard.stdout.close()
+            self.clipboard.stderr.close()
+            self.clipboard = None
+
+    def stop(self):
+        try:
+            super().stop()
+        finally:
+            self.end_clipboard()
 
 
 class MutterDriver(WaylandDriver):
     def press(self, key, modifiers=()):
-        """A key; after a menu's Alt+letter, the next key waits for the menu
-        to show, as a person's would: mutter refuses a menu's grab (and
-        closes it) when the key that opened it is no longer the last one it
-        delivered, and Qt asks for the grab only as it shows the menu."""
-        self.app.press(key, modifiers)
+        """A key; a menu's Alt+letter held down until the menu shows, as a
+        person's is. Qt asks for the menu's grab as it shows the menu, with
+        the serial of the last key pressed; mutter 48 grants it only for a
+        key still held (or the last one released), mutter 43 for the last
+        key pressed, held or not; and both close a menu whose grab comes
+        after further keys."""
         if list(modifiers) == ["Alt_L"] and key in ("f", "o"):
-            wait_until(lambda: self.app.find(pyatspi.ROLE_POPUP_MENU), "the menu to show")
+            self.app.input.press(key, modifiers, held_until=lambda: wait_until(
+                lambda: self.app.find(pyatspi.ROLE_POPUP_MENU), "the menu to show"))
+        else:
+            self.app.press(key, modifiers)
 
     def refusal(self, test):
         """Reads the box, then presses Enter once it is active: the first key
@@ -309,50 +405,36 @@ class MutterDriver(WaylandDriver):
 
 
 class MutterEndToEnd(unittest.TestCase):
-    """GNOME's compositor, headless, keys through its remote desktop API."""
+    """GNOME's compositor, headless, keys and pointer through its remote
+    desktop API, the pointer aimed by its screen cast."""
 
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="mutter-")
-        cls.mutter = Mutter(cls.folder)
+        cls.mutter = Mutter(cls.folder, screen_cast=True)
         try:
-            cls.keyboard = RemoteDesktopKeyboard(cls.mutter)
+            cls.input = RemoteDesktop(cls.mutter)
+            cls.desktop = cls.input.frame()  # no window yet
         except BaseException:
             cls.mutter.stop()
             raise
-        cls.keyboard_ready = False
+        cls.input_ready = False
 
     @classmethod
     def tearDownClass(cls):
-        cls.keyboard.stop()
+        cls.input.stop()
         cls.mutter.stop()
         shutil.rmtree(cls.folder)
 
     def launch(self):
-        app = MutterLudoria(EXECUTABLE, self.mutter, self.keyboard, clock=CLOCK)
+        app = MutterLudoria(EXECUTABLE, self.mutter, self.input, clock=CLOCK)
         self.addCleanup(app.stop)
         app.focus_main_window()
-        if not MutterEndToEnd.keyboard_ready:
-            self.wait_keyboard(app)
+        app.locate(self.desktop)
+        if not MutterEndToEnd.input_ready:
+            app.wait_input()
+            MutterEndToEnd.input_ready = True
         return app
-
-    def wait_keyboard(self, app):
-        """mutter drops the first keys of a remote desktop session (its device
-        is not yet up, whatever the window): a key is typed into the sides
-        field until one arrives, then erased."""
-        sides = app.find(*CONTROLS["sides"])
-
-        def arrived():
-            self.keyboard.press("1")
-            try:
-                return wait_until(lambda: app.text_of(sides) != "", "a key from mutter", timeout=2)
-            except AssertionError:
-                return False
-        wait_until(arrived, "mutter's keyboard to deliver a key")
-        for _ in app.text_of(sides):
-            self.keyboard.press("BackSpace")
-        wait_until(lambda: app.text_of(sides) == "", "the sides field emptied again")
-        MutterEndToEnd.keyboard_ready = True
 
     def start(self):
         driver = MutterDriver(self.launch())
