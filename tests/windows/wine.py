@@ -64,23 +64,29 @@ class Wine:
             fresh = fresh or (os.path.exists(os.path.join(prefix, "system.reg")) and not wow64_ready(prefix))
         self.loader = LOADERS[arch]
         home = prefix + "-home"  # Wine's idea of the user's home, beside the prefix
+        # Debian's Wine makes its server's folder anew in TMPDIR at each start,
+        # even to end one, and leaves it: here, beside the prefix, emptied
+        # whenever the server ends.
+        self.server_folders = os.path.join(home, "tmp")
+        os.makedirs(self.server_folders, exist_ok=True)
         if fresh:
-            subprocess.run([WINESERVER, "-k"], env=dict(os.environ, WINEPREFIX=prefix), timeout=60,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run([WINESERVER, "-k"], env=dict(os.environ, WINEPREFIX=prefix, TMPDIR=self.server_folders),
+                           timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             shutil.rmtree(prefix, ignore_errors=True)
             shutil.rmtree(home, ignore_errors=True)
+            os.makedirs(self.server_folders)
         xdg = {name: os.path.join(home, folder) for name, folder in (
             ("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"), ("XDG_CACHE_HOME", ".cache"),
             ("XDG_STATE_HOME", ".local/state"))}
         for folder in xdg.values():
             os.makedirs(folder, exist_ok=True)
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEARCH=arch, WINEDEBUG="-all", HOME=home, **xdg,
+                        TMPDIR=self.server_folders,
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d", DISPLAY=display.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         # Whatever an earlier run left in this prefix goes first: its windows
         # would answer the probe.
-        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._end_server()
         if not os.path.exists(os.path.join(prefix, "system.reg")):
             # Once per prefix, about 10 s; no Mono or Gecko dialogs.
             subprocess.run([self.loader, "wineboot", "-i"], env=self.env, check=True, timeout=300,
@@ -103,8 +109,7 @@ class Wine:
                         "REG_DWORD", "/d", str(ppi), "/f"], env=self.env, timeout=120, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run([WINESERVER, "-w"], env=self.env, timeout=120)
-        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._end_server()
         subprocess.run([self.loader, "cmd", "/c", "exit"], env=self.env, timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -115,7 +120,16 @@ class Wine:
         return subprocess.Popen([self.loader] + command, env=self.env, **kwargs)
 
     def stop(self):
-        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60)
+        self._end_server()
+
+    def _end_server(self):
+        """Ends the prefix's server and what runs under it, and empties the
+        folder of the server folders its starts made."""
+        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=60)  # gone, not only told to go
+        shutil.rmtree(self.server_folders, ignore_errors=True)
+        os.makedirs(self.server_folders)
 
 
 PANEL_HEIGHT = 40
