@@ -20,9 +20,13 @@ step "Installing what is missing"
 deadline 1800 bash scripts/install-deps.sh test
 
 # Tests keep to their own folders: whatever appears in the home folder from
-# here on (outside this checkout) is reported at the end, and fails the run.
+# here on (outside this checkout) is reported at the end, and fails the run;
+# so does whatever is left among the run's temporary files, kept in a folder
+# of their own.
 home_mark=$(mktemp)
-trap 'rm -f "$home_mark"' EXIT
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/ludoria-test-run.XXXXXX")
+trap 'rm -f "$home_mark"; rm -rf "$run_tmp"' EXIT
+export TMPDIR=$run_tmp
 
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 # The 32-bit Windows build's end-to-end suite reads the emulated program with
@@ -45,5 +49,15 @@ deadline 900 /usr/bin/python3 -m bench.performance build --quick --windows "$(ba
   --web build-wasm/web
 deadline 300 bash tests/web/own-session.sh /usr/bin/python3 -m bench.web_engines_start build-wasm/web --rounds 1
 
-step "Nothing written into the home folder"
-bash scripts/home-untouched.sh "$home_mark" .
+step "Nothing written into the home folder, nothing left among the temporary files"
+status=0
+bash scripts/home-untouched.sh "$home_mark" . || status=1
+left=$(find "$run_tmp" -mindepth 1 -maxdepth 1 | sort)
+if [ -n "$left" ]; then
+  echo "the tests left $(wc -l <<<"$left") entries among their temporary files (the first 20):" >&2
+  sed -n 1,20p <<<"$left" >&2
+  status=1
+else
+  echo "nothing left among the temporary files"
+fi
+exit "$status"
