@@ -2,6 +2,8 @@
 // layout, the order of its tab stops, and what a form answers, over backend.h.
 #include "form.h"
 
+#include <utility>
+
 #include "backend.h"
 #include "running_toolkit.h"
 
@@ -20,14 +22,17 @@ TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std
 }  // namespace
 
 // An insertion sort: for a form's few controls, all that is needed, where
-// std::stable_sort would bring its buffered merge into the page's module.
+// std::stable_sort would bring its buffered merge into the page's module
+// (and vector::insert its own shifting).
 std::vector<std::size_t> TabStops(std::span<const TControlLayout> controls) {
   std::vector<std::size_t> stops;
+  stops.reserve(controls.size());
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (controls[i].TabOrder < 0) continue;
-    auto at = stops.end();
-    while (at != stops.begin() && controls[*(at - 1)].TabOrder > controls[i].TabOrder) --at;
-    stops.insert(at, i);
+    stops.push_back(i);
+    for (std::size_t at = stops.size() - 1; at > 0 && controls[stops[at - 1]].TabOrder > controls[i].TabOrder; --at) {
+      std::swap(stops[at - 1], stops[at]);
+    }
   }
   return stops;
 }
