@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh web
 source scripts/common.sh
-bash app/web/tools/install.sh build-tools/web
+deadline 600 bash app/web/tools/install.sh build-tools/web
 emcmake cmake -S . -B build-web -G Ninja -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF >/dev/null
 cmake --build build-web
 echo "Ludoria for the browser, in build-web/web/; Ctrl+C stops the server. Open:"
