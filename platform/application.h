@@ -3,7 +3,6 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@ class TForm;
 // Answers a message box in place of the user: gets the text, caption and
 // icon, returns the button pressed. For tests.
 using TMessageBoxHook =
-    std::function<TModalResult(const std::string& text, const std::string& caption, TMessageBoxIcon icon)>;
+    TCallback<TModalResult(const std::string& text, const std::string& caption, TMessageBoxIcon icon)>;
 
 class TApplication {
  public:

@@ -56,7 +56,6 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +83,7 @@ using THandle = std::shared_ptr<TNativeHandle>;
 // Starts the toolkit, showing it no command line. on_uncaught gets whatever an
 // event handler lets escape; the loop goes on. When no window can be opened,
 // prints one line on stderr naming the cause and ends the process with status 1.
-std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught);
+std::shared_ptr<TToolkit> StartToolkit(TCallback<void(std::exception_ptr)> on_uncaught);
 
 // The show state the system started the process with; normal where it gives none.
 TShowState StartupShowState();

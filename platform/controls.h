@@ -13,11 +13,26 @@ namespace ludoria {
 
 class TForm;
 
+// The classes a component belongs to, one bit each, a class's set holding its
+// bases': what TForm::Find<T> asks in place of dynamic_cast, whose search of
+// the class hierarchy, with every class's name, the page's module would carry.
+// Every class below declares its own, after its base's.
+using TClassSet = unsigned;
+
+// What component is as a TClass: it, or null when it is not one.
+template <class TClass, class TFrom>
+TClass* ComponentAs(TFrom* component) {
+  if (!component || (component->Classes() & TClass::kClasses) != TClass::kClasses) return nullptr;
+  return static_cast<TClass*>(component);
+}
+
 // Anything a form owns by name.
 class TComponent : public TObject {
  public:
+  static constexpr TClassSet kClasses = 1u << 0;
   explicit TComponent(std::string name) : name_(std::move(name)) {}
   const std::string& Name() const { return name_; }
+  virtual TClassSet Classes() const { return kClasses; }
 
   // The back end's native object; opaque above the platform layer.
   using Handle = TNativeHandle;
@@ -32,7 +47,9 @@ class TComponent : public TObject {
 // A visible control in a form's client area.
 class TControl : public TComponent {
  public:
+  static constexpr TClassSet kClasses = TComponent::kClasses | 1u << 1;
   using TComponent::TComponent;
+  TClassSet Classes() const override { return kClasses; }
   bool Visible() const;
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
@@ -44,7 +61,9 @@ class TControl : public TComponent {
 // announced label's every caption set is told to screen readers.
 class TLabel : public TControl {
  public:
+  static constexpr TClassSet kClasses = TControl::kClasses | 1u << 2;
   using TControl::TControl;
+  TClassSet Classes() const override { return kClasses; }
   std::string Caption() const;
   void SetCaption(const std::string& caption);
 
@@ -57,7 +76,9 @@ class TLabel : public TControl {
 // characters, whether typed, pasted or set.
 class TEdit : public TControl {
  public:
+  static constexpr TClassSet kClasses = TControl::kClasses | 1u << 3;
   using TControl::TControl;
+  TClassSet Classes() const override { return kClasses; }
   std::string Text() const;  // UTF-8
   void SetText(const std::string& text);
 
@@ -75,7 +96,9 @@ class TEdit : public TControl {
 // an application object it propagates.
 class TButtonControl : public TControl {
  public:
+  static constexpr TClassSet kClasses = TControl::kClasses | 1u << 4;
   using TControl::TControl;
+  TClassSet Classes() const override { return kClasses; }
   std::string Caption() const;
   void Click();
   void Clicked();
@@ -84,18 +107,24 @@ class TButtonControl : public TControl {
 
 class TCheckBox : public TButtonControl {
  public:
+  static constexpr TClassSet kClasses = TButtonControl::kClasses | 1u << 5;
   using TButtonControl::TButtonControl;
+  TClassSet Classes() const override { return kClasses; }
   bool Checked() const;
 };
 
 class TButton : public TButtonControl {
  public:
+  static constexpr TClassSet kClasses = TButtonControl::kClasses | 1u << 6;
   using TButtonControl::TButtonControl;
+  TClassSet Classes() const override { return kClasses; }
 };
 
 class TMenuItem : public TComponent {
  public:
+  static constexpr TClassSet kClasses = TComponent::kClasses | 1u << 7;
   using TComponent::TComponent;
+  TClassSet Classes() const override { return kClasses; }
   const std::string& Caption() const { return caption_; }  // with its "&"
   TShortCut ShortCut() const { return shortcut_; }
   // As choosing the item: through the toolkit's menu command, then Clicked(),
@@ -113,7 +142,9 @@ class TMenuItem : public TComponent {
 
 class TMainMenu : public TComponent {
  public:
+  static constexpr TClassSet kClasses = TComponent::kClasses | 1u << 8;
   using TComponent::TComponent;
+  TClassSet Classes() const override { return kClasses; }
   std::vector<TMenuItem*> Items;  // on the menu bar, in order
 };
 

@@ -1,8 +1,8 @@
 // Forms, the same on every back end: the walk that builds one from its
-// layout, and what a form answers, over backend.h.
+// layout, the order of its tab stops, and what a form answers, over backend.h.
 #include "form.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "backend.h"
 #include "running_toolkit.h"
@@ -20,6 +20,22 @@ TNotifyEvent MethodNamed(const std::vector<TPublishedMethod>& methods, const std
 }
 
 }  // namespace
+
+// An insertion sort: for a form's few controls, all that is needed, where
+// std::stable_sort would bring its buffered merge into the page's module
+// (and vector::insert its own shifting).
+std::vector<std::size_t> TabStops(std::span<const TControlLayout> controls) {
+  std::vector<std::size_t> stops;
+  stops.reserve(controls.size());
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].TabOrder < 0) continue;
+    stops.push_back(i);
+    for (std::size_t at = stops.size() - 1; at > 0 && controls[stops[at - 1]].TabOrder > controls[i].TabOrder; --at) {
+      std::swap(stops[at - 1], stops[at]);
+    }
+  }
+  return stops;
+}
 
 TForm::TForm(const TFormLayout& layout, std::vector<TPublishedMethod> methods) : TComponent(layout.Name) {
   handle_ = backend::CreateFormWindow(RunningToolkit(), *this, layout);
@@ -42,7 +58,7 @@ TComponent* TForm::Add(std::unique_ptr<TComponent> component) {
 
 TControl* TForm::ActiveControl() const {
   for (const auto& component : components_) {
-    auto* control = dynamic_cast<TControl*>(component.get());
+    auto* control = ComponentAs<TControl>(component.get());
     if (control && backend::HasFocus(*control)) return control;
   }
   return nullptr;
@@ -52,7 +68,7 @@ TControl* TForm::ActiveControl() const {
 // class says so, not a list of kinds.
 TControl* TForm::AddControl(const TControlLayout& item, const std::vector<TPublishedMethod>& methods) {
   TControl* control = CreateControl(item);
-  if (auto* clickable = dynamic_cast<TButtonControl*>(control)) {
+  if (auto* clickable = ComponentAs<TButtonControl>(control)) {
     clickable->OnClick = MethodNamed(methods, item.OnClick);
   } else if (!item.OnClick.empty()) {
     throw std::logic_error(item.Name + " cannot be clicked");
@@ -91,15 +107,10 @@ TControl* TForm::CreateControl(const TControlLayout& item) {
 }
 
 void TForm::BuildControls(const TFormLayout& layout, const std::vector<TPublishedMethod>& methods) {
-  std::vector<std::pair<int, TControl*>> tab_stops;
-  for (const TControlLayout& item : layout.Controls) {
-    TControl* control = AddControl(item, methods);
-    if (item.TabOrder >= 0) tab_stops.emplace_back(item.TabOrder, control);
-  }
-  std::stable_sort(tab_stops.begin(), tab_stops.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TControl*> controls;
+  for (const TControlLayout& item : layout.Controls) controls.push_back(AddControl(item, methods));
   std::vector<TControl*> order;
-  for (const auto& stop : tab_stops) order.push_back(stop.second);
+  for (std::size_t stop : TabStops(layout.Controls)) order.push_back(controls[stop]);
   backend::SetTabOrder(*this, order);
   for (const TControlLayout& item : layout.Controls) {
     if (!item.FocusControl.empty()) {

@@ -45,7 +45,7 @@ class TForm : public TComponent {
   TClass* Find(std::string_view name) const {
     for (const auto& component : components_) {
       if (component->Name() == name) {
-        if (auto* found = dynamic_cast<TClass*>(component.get())) return found;
+        if (auto* found = ComponentAs<TClass>(component.get())) return found;
       }
     }
     throw std::logic_error("the form has no component " + std::string(name) + " of that class");

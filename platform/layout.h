@@ -4,8 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "values.h"
 
@@ -49,5 +51,9 @@ struct TFormLayout {
   std::string MenuName{};
   std::span<const TMenuItemLayout> MenuItems{};  // each after its parent
 };
+
+// The indices of the controls that take the focus (TabOrder 0 and up), in
+// the order Tab visits them: by TabOrder, equal ones in creation order.
+std::vector<std::size_t> TabStops(std::span<const TControlLayout> controls);
 
 }  // namespace ludoria

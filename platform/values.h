@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "callback.h"
 
 namespace ludoria {
 
@@ -17,7 +18,7 @@ class TObject {
 
 // Called with the object that the event happened to, or nullptr when code
 // calls a handler directly.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TNotifyEvent = TCallback<void(TObject* Sender)>;
 
 // Left, top, width and height in pixels of the 96-pixels-per-inch design.
 struct TRect {

@@ -61,8 +61,10 @@ if [ "$1" = test ]; then
   dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
   packages+=(wine32:i386)
   bash "$(dirname "$0")/host-runs-i386.sh" || packages+=(qemu-user-static)
-  # npm installs the page's test-only tools; a Node.js from elsewhere brings
-  # its own npm, which Debian's would conflict with.
+fi
+# npm installs the page's build tool and test-only tools; a Node.js from
+# elsewhere brings its own npm, which Debian's would conflict with.
+if [ "$1" != run ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 

@@ -18,6 +18,8 @@ step() { printf '\n=== %s\n' "$*"; }
 
 step "Installing what is missing"
 deadline 1800 bash scripts/install-deps.sh test
+# The page's build-time tool (npm, pinned), where the web build finds it.
+deadline 600 bash app/web/tools/install.sh build-tools/web
 
 # Tests keep to their own folders: whatever appears in the home folder from
 # here on (outside this checkout) is reported at the end, and fails the run;

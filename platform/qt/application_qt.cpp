@@ -16,7 +16,7 @@ struct ludoria::TToolkit {
 
 namespace ludoria::backend {
 
-std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
+std::shared_ptr<TToolkit> StartToolkit(TCallback<void(std::exception_ptr)> on_uncaught) {
   auto toolkit = std::make_shared<TToolkit>();
   toolkit->application = StartQApplication(std::move(on_uncaught));
   qt::InstallAnnouncerAccessibility();

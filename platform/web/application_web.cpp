@@ -29,7 +29,7 @@ EM_JS(void, js_message_box, (const char* text, const char* caption, bool stop), 
 
 namespace ludoria::backend {
 
-std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
+std::shared_ptr<TToolkit> StartToolkit(TCallback<void(std::exception_ptr)> on_uncaught) {
   if (!js_has_root()) {
     std::fprintf(stderr, "ludoria: the page has no element with the id \"ludoria\" to show the window in\n");
     js_end_page(1);

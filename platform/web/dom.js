@@ -4,31 +4,33 @@
 // keyboard (the WAI-ARIA menubar pattern), modal boxes, and the program's end.
 // Written for the page's Content-Security-Policy: no inline script or style
 // attribute, no eval; styles are set through the CSS object model only.
-var LudoriaDom = {
-  elements: [null],  // by number; 0 is none
-  shortcuts: [],     // {key, ctrl, shift, alt, item}
-  menubar: null,
-  focusBeforeMenu: null,  // where the focus goes back when the menus close
-  boxes: 0,               // boxes made, for their captions' ids
-  ended: false,           // the program has ended: no event reaches it
-  swallowing: false,      // a press closed the menus: its click goes nowhere
+var LudoriaDom = new class {
+  constructor() {
+    this.elements = [null];  // by number; 0 is none
+    this.shortcuts = [];     // {key, ctrl, shift, alt, item}
+    this.menubar = null;
+    this.focusBeforeMenu = null;  // where the focus goes back when the menus close
+    this.boxes = 0;               // boxes made, for their captions' ids
+    this.ended = false;           // the program has ended: no event reaches it
+    this.swallowing = false;      // a press closed the menus: its click goes nowhere
+    this.handles = [];  // by number, the C++ handle (its address) of each element that has one
+    this.announceAgainAfterMs = 100;  // announce: the empty region's time on the page
+  }
 
   add(element) {
     this.elements.push(element);
     return this.elements.length - 1;
-  },
-  get(number) { return this.elements[number]; },
+  }
+  get(number) { return this.elements[number]; }
   remove(number) {
     const element = this.elements[number];
     if (element) element.remove();
     this.elements[number] = null;
     this.handles[number] = 0;
-  },
+  }
 
-  // Native events, into the program: the C++ handle (its address) of each
-  // element that has one. The program's end (exit) arrives here as
-  // Emscripten's ExitStatus.
-  handles: [],
+  // Native events, into the program. The program's end (exit) arrives here
+  // as Emscripten's ExitStatus.
   listen(number, event, handle) {
     this.handles[number] = handle;
     const element = this.get(number);
@@ -36,7 +38,7 @@ var LudoriaDom = {
     if (event === 'checkbox') this.checkBox(element, fire);
     else if (event === 'menuitem') element.addEventListener('click', () => this.choose(fire));
     else element.addEventListener(event, fire);
-  },
+  }
   fire(number) {
     const handle = this.handles[number];
     if (!handle || this.ended) return;
@@ -48,7 +50,7 @@ var LudoriaDom = {
       if (e && e.name === 'ExitStatus') this.end(e.status);
       else if (e !== 'unwind') throw e;
     }
-  },
+  }
 
   make(parent, tag, id, className) {
     const element = document.createElement(tag);
@@ -56,7 +58,7 @@ var LudoriaDom = {
     if (className) element.className = className;
     (parent ? this.get(parent) : document.getElementById('ludoria')).append(element);
     return this.add(element);
-  },
+  }
 
   // A caption with its "&" mnemonic: the letter underlined, "&&" a lone "&".
   setMnemonicCaption(element, caption) {
@@ -79,7 +81,7 @@ var LudoriaDom = {
       }
     }
     element.dataset.mnemonic = mnemonic;
-  },
+  }
 
   // A label's text, replaced as a whole only when it changes, so that a
   // screen reader hears one change per caption set. A caption waiting to be
@@ -94,11 +96,11 @@ var LudoriaDom = {
     element.pending = 0;
     element.caption = text;
     element.textContent = text;
-  },
+  }
   text(element) {
     if (element.tagName === 'INPUT') return element.value;
     return element.pending ? element.caption : element.textContent;
-  },
+  }
 
   // A live region is heard when its text is inserted. The same caption set
   // again is not a change, so it is taken away and, once the page has drawn
@@ -115,8 +117,7 @@ var LudoriaDom = {
       return;
     }
     element.announcedNode = element.firstChild;
-  },
-  announceAgainAfterMs: 100,
+  }
 
   checkBox(element, fire) {
     const toggle = () => {
@@ -130,10 +131,10 @@ var LudoriaDom = {
     element.addEventListener('keyup', (event) => {
       if (event.key === ' ') toggle();
     });
-  },
+  }
 
   // Focus into the menu bar, and back to where it was when the menus close.
-  menuTitles() { return Array.from(this.menubar.querySelectorAll(':scope > .menu-title')); },
+  menuTitles() { return Array.from(this.menubar.querySelectorAll(':scope > .menu-title')); }
   openMenu(title, focusItem) {
     this.closeMenus(false);
     if (!this.menubar.contains(document.activeElement)) this.focusBeforeMenu = document.activeElement;
@@ -145,7 +146,7 @@ var LudoriaDom = {
     if (focusItem === 'last') items[items.length - 1].focus();
     else if (focusItem !== 'none' && items.length) items[0].focus();
     else title.focus();
-  },
+  }
   closeMenus(restoreFocus) {
     if (!this.menubar) return;
     for (const title of this.menuTitles()) {
@@ -157,15 +158,15 @@ var LudoriaDom = {
       this.focusBeforeMenu = null;
       if (back && back.isConnected) back.focus();
     }
-  },
+  }
   focusTitle(title) {
     if (!this.menubar.contains(document.activeElement)) this.focusBeforeMenu = document.activeElement;
     title.focus();
-  },
+  }
   choose(fire) {
     this.closeMenus(true);
     fire();
-  },
+  }
 
   // A menu on the bar: its title, then its menu, hidden until opened.
   makeMenuTitle(bar, id, caption) {
@@ -187,7 +188,7 @@ var LudoriaDom = {
       else this.openMenu(title, 'none');
     });
     return number;
-  },
+  }
   // An item in the menu of the title numbered title.
   makeMenuItem(title, id, caption, shortcutText, key, ctrl, shift, alt) {
     const item = document.createElement('div');
@@ -212,7 +213,7 @@ var LudoriaDom = {
     }
     item.addEventListener('mousemove', () => item.focus());
     return number;
-  },
+  }
 
   makeMenubar(number) {
     const bar = this.get(number);
@@ -246,7 +247,7 @@ var LudoriaDom = {
         if (type === 'click') this.swallowing = false;
       }, true);
     }
-  },
+  }
 
   // On the bar: Left and Right move, Down, Enter and Space open, Escape
   // leaves; in a menu: Up and Down move, Enter and Space choose, a
@@ -293,7 +294,7 @@ var LudoriaDom = {
       event.preventDefault();
       event.stopPropagation();
     }
-  },
+  }
 
   // Anywhere on the page: Alt and a menu's letter opens it, F10 goes to the
   // bar, and the items' shortcuts choose them (Ctrl+R reseeds, not reloads).
@@ -330,7 +331,7 @@ var LudoriaDom = {
         return;
       }
     }
-  },
+  }
 
   // A modal box: everything behind it is inert until OK, Enter or Escape;
   // then the focus is where it was.
@@ -372,7 +373,7 @@ var LudoriaDom = {
     document.body.append(box);
     box.showModal();
     ok.focus();
-  },
+  }
 
   // The program has ended (File > Exit, its window closed): a page cannot
   // close its own tab, so the window gives way to a line saying so and a
@@ -393,8 +394,8 @@ var LudoriaDom = {
     again.addEventListener('click', () => location.reload());
     root.replaceChildren(line, again);
     again.focus();
-  },
-};
+  }
+}();
 
 // exit() ends the program here, whatever called it (Emscripten before 3.1.69).
 Module['quit'] = (status, toThrow) => {

@@ -11,16 +11,18 @@
 // On touch, every control also gets a hit area: a transparent element under
 // the window's controls, grown toward 44 CSS px each way and stopped half way
 // to each neighbour, so that no finger's tap lands on another control.
-var LudoriaFit = {
-  MARGIN: 12,           // CSS px kept free around the window
-  MAX_TOUCH_SCALE: 2,   // a tablet: the window at twice the design, no larger
-  TOUCH_TARGET: 44,     // CSS px, the hit area a finger wants
-  coarse: matchMedia('(pointer: coarse)'),
-  window: null,
-  scale: 1,
-  room: null,           // the layout viewport last fitted to
-  keyboard: false,      // a finger put the focus in a field: an on-screen keyboard may be up
-  watching: [],         // the hit areas' observers of their controls
+var LudoriaFit = new class {
+  constructor() {
+    this.MARGIN = 12;           // CSS px kept free around the window
+    this.MAX_TOUCH_SCALE = 2;   // a tablet: the window at twice the design, no larger
+    this.TOUCH_TARGET = 44;     // CSS px, the hit area a finger wants
+    this.coarse = matchMedia('(pointer: coarse)');
+    this.window = null;
+    this.scale = 1;
+    this.room = null;           // the layout viewport last fitted to
+    this.keyboard = false;      // a finger put the focus in a field: an on-screen keyboard may be up
+    this.watching = [];         // the hit areas' observers of their controls
+  }
 
   start(windowElement) {
     this.window = windowElement;
@@ -41,7 +43,7 @@ var LudoriaFit = {
     document.addEventListener('focusin', typing);
     document.addEventListener('click', typing);  // a tap on the field that has the focus already
     document.addEventListener('focusout', () => { this.keyboard = false; });
-  },
+  }
 
   fit(force) {
     if (!this.window.isConnected) return;  // the program has ended
@@ -64,7 +66,7 @@ var LudoriaFit = {
     w.classList.toggle('touch', touch);
     document.documentElement.style.setProperty('--page-fit', String(touch ? this.scale : 1));
     this.placeHits(touch);
-  },
+  }
 
   // The window's targets and what they must keep clear of, in the window's
   // own (design) pixels: the menu titles, and every control in the client
@@ -85,7 +87,7 @@ var LudoriaFit = {
                                      right: at(r.right, frame.left) - w.clientLeft,
                                      bottom: at(r.bottom, frame.top) - w.clientTop}};
     });
-  },
+  }
 
   placeHits(touch) {
     const w = this.window;
@@ -103,7 +105,7 @@ var LudoriaFit = {
         right: w.offsetWidth - w.clientLeft + edge, bottom: w.offsetHeight - w.clientTop + edge});
       this.makeHit(control.element, hit);
     }
-  },
+  }
 
   // box grown to want each way, centred, within bounds, and stopped half way
   // to each neighbour whose own hit area it would reach (along the axis with
@@ -127,7 +129,7 @@ var LudoriaFit = {
       const opposite = got[(i + 2) % 4];
       return opposite < need[i] / 2 ? need[i] - opposite : mine;
     }));
-  },
+  }
 
   // box grown by [left, top, right, bottom], clipped to bounds, and stopped
   // half way to each neighbour ({box, reach}) whose reach it meets.
@@ -149,7 +151,7 @@ var LudoriaFit = {
       }
     }
     return hit;
-  },
+  }
 
   // A tap on a control's hit area is a tap on the control: a field takes the
   // focus, anything else is clicked. Shown while the control is.
@@ -175,5 +177,5 @@ var LudoriaFit = {
       else control.click();
     });
     this.window.prepend(hit);
-  },
-};
+  }
+}();

@@ -4,13 +4,12 @@
 
 #include <cstddef>
 #include <exception>
-#include <functional>
 #include <string>
 
 #include "values.h"
 
 struct ludoria::TToolkit {
-  std::function<void(std::exception_ptr)> on_uncaught;
+  TCallback<void(std::exception_ptr)> on_uncaught;
   int main_window = 0;  // the running main form's element, once shown
 };
 
@@ -22,7 +21,7 @@ struct ludoria::TNativeHandle {
 
   int element;
   TToolkit* toolkit;  // whose on_uncaught every event from the element honours
-  std::function<void()> on_event;  // a click, or an edit's input
+  TCallback<void()> on_event;  // a click, or an edit's input
   std::u16string text_before;      // an edit's text before the edit being made
   std::size_t max_length = 0;      // an edit's limit in characters; 0: none
   int inner = 0;                   // a form's client area

@@ -53,7 +53,7 @@ std::vector<HWND> DisableThreadWindowsBut(HWND owner) {
 
 }  // namespace
 
-std::shared_ptr<TToolkit> StartToolkit(std::function<void(std::exception_ptr)> on_uncaught) {
+std::shared_ptr<TToolkit> StartToolkit(TCallback<void(std::exception_ptr)> on_uncaught) {
   auto toolkit = std::make_shared<TToolkit>();
   toolkit->on_uncaught = std::move(on_uncaught);
   // The buttons, check box and fields of the current common controls, which

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 
 #include "values.h"
 #include "windows_api.h"
@@ -17,7 +16,7 @@ struct ludoria::TToolkit {
     if (application_window) DestroyWindow(application_window);
   }
 
-  std::function<void(std::exception_ptr)> on_uncaught;  // gets what a handler lets escape
+  TCallback<void(std::exception_ptr)> on_uncaught;  // gets what a handler lets escape
   HWND application_window = nullptr;  // carries the task-bar button and owns the forms
   HWND main_window = nullptr;         // the main form's, from when it runs
 };

@@ -1,6 +1,8 @@
 // The class library's own promises, apart from the one window: shortcuts as a
 // design codes them, and a field's text as code sets it, on a form built from
 // a layout of its own. The same source runs on every back end.
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,89 @@ TEST(ClassLibrary, TextOfEveryLengthIsReadBackWhole) {
     free->SetText(text);
     EXPECT_EQ(free->Text(), text);
   }
+}
+
+// Tab visits the controls by their TabOrder, equal ones in the order they
+// were made; a control without one (-1) is not visited.
+TEST(ClassLibrary, TabStopsGoByTabOrderAndEqualOnesByCreation) {
+  struct Case {
+    std::vector<int> tab_orders;     // of each control, in creation order
+    std::vector<std::size_t> stops;  // the controls Tab visits, in order
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{-1, -1}, {}},
+      {{0, 1, 2}, {0, 1, 2}},
+      {{2, 1, 0}, {2, 1, 0}},
+      {{3, 3, 3}, {0, 1, 2}},
+      {{1, -1, 0, 1, 0}, {2, 4, 0, 3}},
+      {{4, 0, 3, 1, 2, -1, 0}, {1, 6, 3, 4, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TControlLayout> controls;
+    for (int tab_order : c.tab_orders) controls.push_back({.Kind = TControlKind::Edit, .TabOrder = tab_order});
+    SCOPED_TRACE(::testing::PrintToString(c.tab_orders));
+    EXPECT_EQ(TabStops(controls), c.stops);
+  }
+}
+
+// One component of each class; each found as what it derives from, and as
+// nothing else.
+const TControlLayout kOneOfEach[] = {
+    {.Name = "lbl", .Kind = TControlKind::Label, .Bounds = {8, 8, 40, 13}},
+    {.Name = "ed", .Kind = TControlKind::Edit, .Bounds = {8, 24, 40, 21}},
+    {.Name = "chk", .Kind = TControlKind::CheckBox, .Bounds = {8, 48, 60, 17}},
+    {.Name = "btn", .Kind = TControlKind::Button, .Bounds = {8, 72, 60, 25}},
+};
+const TMenuItemLayout kOneItem[] = {{.Name = "mnuFile", .Caption = "&File"}};
+const TFormLayout kOneOfEachForm{.Name = "EachForm",
+                                 .Caption = "Each",
+                                 .Bounds = {40, 40, 200, 160},
+                                 .Font = {"MS Sans Serif", -11},
+                                 .Controls = kOneOfEach,
+                                 .MenuName = "MainMenu1",
+                                 .MenuItems = kOneItem};
+
+template <class TClass>
+bool Found(const TForm& form, const char* name) {
+  try {
+    return form.Find<TClass>(name) != nullptr;
+  } catch (const std::logic_error&) {
+    return false;
+  }
+}
+
+TEST(ClassLibrary, FindGoesByNameAndByTheClassesAComponentDerivesFrom) {
+  struct Case {
+    const char* name;
+    bool control, label, edit, button_control, check_box, button, menu_item, main_menu;
+  };
+  const Case cases[] = {
+      {"lbl", true, true, false, false, false, false, false, false},
+      {"ed", true, false, true, false, false, false, false, false},
+      {"chk", true, false, false, true, true, false, false, false},
+      {"btn", true, false, false, true, false, true, false, false},
+      {"mnuFile", false, false, false, false, false, false, true, false},
+      {"MainMenu1", false, false, false, false, false, false, false, true},
+      {"none", false, false, false, false, false, false, false, false},
+  };
+  TForm form(kOneOfEachForm, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Found<TComponent>(form, c.name), std::string(c.name) != "none");
+    EXPECT_EQ(Found<TControl>(form, c.name), c.control);
+    EXPECT_EQ(Found<TLabel>(form, c.name), c.label);
+    EXPECT_EQ(Found<TEdit>(form, c.name), c.edit);
+    EXPECT_EQ(Found<TButtonControl>(form, c.name), c.button_control);
+    EXPECT_EQ(Found<TCheckBox>(form, c.name), c.check_box);
+    EXPECT_EQ(Found<TButton>(form, c.name), c.button);
+    EXPECT_EQ(Found<TMenuItem>(form, c.name), c.menu_item);
+    EXPECT_EQ(Found<TMainMenu>(form, c.name), c.main_menu);
+  }
+  // What takes a click is the class's to say: a label cannot.
+  const TControlLayout clicked_label[] = {{.Name = "lbl", .Kind = TControlKind::Label, .OnClick = "go"}};
+  const TFormLayout layout{.Name = "F", .Bounds = {0, 0, 100, 100}, .Controls = clicked_label};
+  EXPECT_THROW(TForm(layout, {{"go", [](TObject*) {}}}), std::logic_error);
 }
 
 }  // namespace

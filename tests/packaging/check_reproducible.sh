@@ -29,7 +29,10 @@ build_all() {
   # The presets' builds, without their tests.
   local preset
   for preset in linux windows-i686 web; do
-    run 600 cmake --preset "$preset" -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF
+    # The page's script shrunk by the checkout's closure compiler, where installed.
+    local tools=()
+    if [ "$preset" = web ]; then tools=(-DLUDORIA_CLOSURE_COMPILER="$closure"); fi
+    run 600 cmake --preset "$preset" -DBUILD_TESTING=OFF -DLUDORIA_BENCH=OFF "${tools[@]}"
     run 1800 cmake --build --preset "$preset"
   done
   (cd build && run 300 cpack -G DEB)
@@ -43,6 +46,7 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "note: uncommitted changes are not built here; this compares builds of the last commit, $(git rev-parse --short HEAD)"
 fi
 first=$scratch/a second=$scratch/another-folder/ludoria-again
+closure=$(pwd -P)/build-tools/web/node_modules/google-closure-compiler-linux/compiler
 (build_all "$first")
 (build_all "$second")
 # Named as the first build named them: the version is CMake's alone, and
