@@ -5,12 +5,14 @@
 # The ProductCode is a name-based UUID of the upgrade code and the version, so
 # that reinstalling a rebuilt installer of one version replaces that version
 # instead of adding a second entry; the PackageCode one of the version and
-# the program's own bytes, so that another program is another package. wixl
+# the program's own bytes, so that another program is another package: the
+# bytes built, since strip dates its copy by the clock (or SOURCE_DATE_EPOCH),
+# and one program built once is one package whenever it is packed. wixl
 # reads the clock for the summary's dates and the files' own times for the
 # cabinet's: where SOURCE_DATE_EPOCH is set, the files are dated then, and
 # wixl runs at that time under faketime.
 execute_process(COMMAND ${Strip} -o ${Staging}/ludoria.exe ${Exe} COMMAND_ERROR_IS_FATAL ANY)
-file(SHA256 ${Staging}/ludoria.exe program_hash)
+file(SHA256 ${Exe} program_hash)
 string(UUID product_code NAMESPACE ${UpgradeCode} NAME "ProductCode ${Version}" TYPE SHA1 UPPER)
 string(UUID package_code NAMESPACE ${UpgradeCode} NAME "PackageCode ${Version} ${program_hash}" TYPE SHA1 UPPER)
 set(clock)

@@ -4,7 +4,8 @@
 # debootstrap from the archive this machine installs from, the test packages
 # installed there by scripts/install-deps.sh, a copy of the checkout built
 # with warnings as errors, and CTest run there (engine, window, end-to-end
-# with the screen readers, packaging, scripts and memcheck). The root is
+# with the screen readers, packaging, scripts and memcheck), then the two
+# Windows workflows under that release's Wine. The root is
 # removed at the end, and every mount it needs is made in a mount namespace
 # of its own, which ends with the run, so that nothing is left mounted
 # whatever happens. Needs root. Usage: tests/debian13/run.sh [BUILD_AREA]
@@ -71,6 +72,10 @@ deadline 5400 unshare --mount --propagation private --pid --fork --kill-child \
   step "the linux preset: build (warnings as errors) and CTest"
   deadline 3600 "${in_root[@]}" bash -c "cd /src && cmake --preset linux && cmake --build --preset linux &&
     ctest --preset linux"
+  step "the Windows presets: cross-built there and tested under its Wine"
+  for preset in windows-x86_64 windows-i686; do
+    deadline 1200 "${in_root[@]}" bash -c "cd /src && cmake --workflow --preset $preset"
+  done
 ' || status=$?
 step "the package built there, installed by apt on a clean Debian 13 and started"
 deadline 1800 unshare --mount --propagation private --pid --fork --kill-child \

@@ -37,16 +37,16 @@ def find_msi(build):
     return found[0]
 
 
-def build_msi(version, output, exe=None):
+def build_msi(version, output, exe=None, env=None):
     """The installer of version around exe (the build's ludoria.exe unless
-    given), built as the build builds its own."""
+    given), built as the build builds its own, in env (this one's unless given)."""
     exe = exe or os.path.join(BUILD, "app", "ludoria.exe")
     run = subprocess.run(["cmake", "-D", "Wixl=/usr/bin/wixl", "-D", "Msibuild=/usr/bin/msibuild",
                           "-D", "Strip=/usr/bin/i686-w64-mingw32-strip", "-D", f"Faketime={faketime_library()}",
                           "-D", f"Exe={exe}", "-D", f"Staging={os.path.join(BUILD, 'app', 'msi')}",
                           "-D", f"Msi={output}", "-D", "Arch=x86", "-D", f"Version={version}",
                           "-D", f"UpgradeCode={UPGRADE_CODE}", "-P", os.path.join(ROOT, "app", "make_msi.cmake")],
-                         timeout=300, capture_output=True, text=True)
+                         timeout=300, capture_output=True, text=True, env=env)
     if run.returncode != 0:  # say what failed, not only that it did
         raise RuntimeError(f"building {output} failed ({run.returncode}):\n{run.stdout}{run.stderr}")
     if "installer step failed" in run.stderr:
@@ -77,7 +77,11 @@ class PackageCodes(unittest.TestCase):
             other = os.path.join(scratch, "other.exe")  # any other 32-bit program of the build
             shutil.copy(os.path.join(BUILD, "bench", "windows_start", "raw_reference.exe"), other)
             first = msi_codes(build_msi(VERSION, os.path.join(scratch, "ludoria.msi")))
-            again = msi_codes(build_msi(VERSION, os.path.join(scratch, "again.msi")))
+            # Built on another day: strip dates the copy it ships by the clock
+            # (or SOURCE_DATE_EPOCH), which must not make it another package.
+            day_after = int(os.environ.get("SOURCE_DATE_EPOCH", "1500000000")) + 86400
+            later = dict(os.environ, SOURCE_DATE_EPOCH=str(day_after))
+            again = msi_codes(build_msi(VERSION, os.path.join(scratch, "again.msi"), env=later))
             another = msi_codes(build_msi(VERSION, os.path.join(scratch, "other.msi"), other))
         self.assertEqual(first, again, "the same program: the same codes")
         self.assertNotEqual(first[0], another[0], "another program: another package code")

@@ -158,14 +158,21 @@ TEST(Density, TheWindowAndEveryControlAreScaled) {
 // What Windows sends when the window moves to a monitor of another density.
 TEST(Density, AChangeOfDensityRescalesAndTakesTheSuggestedBounds) {
   const auto form = CreateMainWindow(1);
-  // Denser than the system: Wine keeps the frame and menu bar at the
-  // system's density, which then take less room than Windows' would. From
-  // the densest setting tested, a less dense one instead, so that the bounds
-  // suggested still fit the test's 1024 x 768 screen (Wine cuts a window
-  // taller than the screen).
+  // Denser than the system; from the densest setting tested, a less dense
+  // one, so that the bounds suggested still fit the test's 1024 x 768 screen
+  // (Wine cuts a window taller than the screen).
   const int other = expected_ppi >= 192 ? expected_ppi - 48 : expected_ppi + 48;
-  const int width = ScaleToDensity(Expected().bounds.Width, other);
-  const int height = ScaleToDensity(Expected().bounds.Height, other);
+  // The bounds Windows suggests: the window scaled, frame and client area
+  // alike, since it draws a Per-Monitor v2 window's frame at the window's own
+  // density. Wine keeps the frame at the system's density whatever the
+  // window's, so the suggestion here is that frame around the client area
+  // scaled: the outer bounds scaled would leave less client area than
+  // Windows does (7 pixels less from 192 to 144 under Wine 10).
+  RECT outer, client;
+  GetWindowRect(form->NativeHandle()->window, &outer);
+  GetClientRect(form->NativeHandle()->window, &client);
+  const int width = outer.right - outer.left - client.right + MulDiv(client.right, other, expected_ppi);
+  const int height = outer.bottom - outer.top - client.bottom + MulDiv(client.bottom, other, expected_ppi);
   RECT suggested{100, 50, 100 + width, 50 + height};
   SendMessageW(form->NativeHandle()->window, WM_DPICHANGED, MAKEWPARAM(other, other),
                reinterpret_cast<LPARAM>(&suggested));
