@@ -18,7 +18,8 @@ import tempfile
 import time
 
 from bench.performance import PROGRAMS, first_frames, run_once
-from tests.e2e.compositor import Mutter, Sway
+from tests.e2e.compositor import Sway
+from tests.e2e.mutter_session import Mutter
 from tests.e2e.waiting import wait_until
 
 # libwayland's debug stamp: microseconds of the calendar clock, as an
