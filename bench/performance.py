@@ -332,11 +332,15 @@ def main():
     probes = {"ludoria": os.path.join(bench, "first_frame", "ludoria_probe"),
               "bare": os.path.join(bench, "first_frame", "bare_probe")}
     # A home of the run's own: with no session bus, the D-Bus library starts
-    # one for an X display and records it under the home folder.
+    # one for an X display and records it under the home folder. A runtime
+    # folder too: with none, Qt makes one in /tmp and leaves it.
     home = tempfile.TemporaryDirectory()
+    runtime = os.path.join(home.name, "runtime")
+    os.mkdir(runtime, 0o700)
     base = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DISPLAY"))}
     base.update(HOME=home.name, XDG_CONFIG_HOME=os.path.join(home.name, ".config"),
-                XDG_CACHE_HOME=os.path.join(home.name, ".cache"), XDG_DATA_HOME=os.path.join(home.name, ".local"))
+                XDG_CACHE_HOME=os.path.join(home.name, ".cache"), XDG_DATA_HOME=os.path.join(home.name, ".local"),
+                XDG_RUNTIME_DIR=runtime)
 
     display = Xvfb()
     try:
