@@ -64,25 +64,19 @@ class Wine:
             fresh = fresh or (os.path.exists(os.path.join(prefix, "system.reg")) and not wow64_ready(prefix))
         self.loader = LOADERS[arch]
         home = prefix + "-home"  # Wine's idea of the user's home, beside the prefix
-        # Debian's Wine makes its server's folder anew in TMPDIR at each start,
-        # even to end one, and leaves it: here, beside the prefix, emptied
-        # whenever the server ends.
-        self.server_folders = os.path.join(home, "tmp")
-        os.makedirs(self.server_folders, exist_ok=True)
+        self.prefix = prefix
         if fresh:
-            subprocess.run([WINESERVER, "-k"], env=dict(os.environ, WINEPREFIX=prefix, TMPDIR=self.server_folders),
-                           timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self._end_server(without_tmpdir(dict(os.environ, WINEPREFIX=prefix)))
             shutil.rmtree(prefix, ignore_errors=True)
             shutil.rmtree(home, ignore_errors=True)
-            os.makedirs(self.server_folders)
         xdg = {name: os.path.join(home, folder) for name, folder in (
             ("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"), ("XDG_CACHE_HOME", ".cache"),
             ("XDG_STATE_HOME", ".local/state"))}
         for folder in xdg.values():
             os.makedirs(folder, exist_ok=True)
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEARCH=arch, WINEDEBUG="-all", HOME=home, **xdg,
-                        TMPDIR=self.server_folders,
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d", DISPLAY=display.name)
+        self.env = without_tmpdir(dict(
+            os.environ, WINEPREFIX=prefix, WINEARCH=arch, WINEDEBUG="-all", HOME=home, **xdg,
+            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d", DISPLAY=display.name))
         self.env.pop("WAYLAND_DISPLAY", None)
         # Whatever an earlier run left in this prefix goes first: its windows
         # would answer the probe.
@@ -122,14 +116,28 @@ class Wine:
     def stop(self):
         self._end_server()
 
-    def _end_server(self):
-        """Ends the prefix's server and what runs under it, and empties the
-        folder of the server folders its starts made."""
-        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=60)  # gone, not only told to go
-        shutil.rmtree(self.server_folders, ignore_errors=True)
-        os.makedirs(self.server_folders)
+    def _end_server(self, env=None):
+        """Ends the prefix's server and what runs under it. Debian's Wine makes
+        its server's folder anew at each start, /tmp/wine-XXXXXX/server-DEV-INODE
+        (of the prefix), and leaves it: this prefix's go with its server."""
+        env = env or self.env
+        subprocess.run([WINESERVER, "-k"], env=env, timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, "-w"], env=env, timeout=60)  # gone, not only told to go
+        if not os.path.isdir(self.prefix):
+            return
+        prefix = os.stat(self.prefix)
+        for server in glob.glob(f"/tmp/wine-*/server-{prefix.st_dev:x}-{prefix.st_ino:x}"):
+            folder = os.path.dirname(server)
+            if os.stat(folder).st_uid == os.geteuid():
+                shutil.rmtree(folder if os.listdir(folder) == [os.path.basename(server)] else server,
+                              ignore_errors=True)
+
+
+def without_tmpdir(env):
+    """Wine's environment: Debian 13's Wine aborts at its start whenever TMPDIR
+    is set (free(): invalid pointer), whatever it names."""
+    env.pop("TMPDIR", None)
+    return env
 
 
 PANEL_HEIGHT = 40
