@@ -87,7 +87,11 @@ class Mutter:
         return self.log.read().decode(errors="replace")[-2000:]
 
     def environment(self):
-        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime}
+        """What a client of this session gets: a GNOME session says it is
+        GNOME, on which Qt draws its Adwaita title bar where it has one (Qt 6.8,
+        not 6.4)."""
+        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime,
+                "XDG_CURRENT_DESKTOP": "GNOME"}
 
     def set_scale(self, scale):
         """The virtual monitor at scale, for this run (DisplayConfig's temporary method)."""
