@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshot-wayland.png (sway's) or docs/screenshot-mutter.png
-# from a build, as an unprivileged user where started as root (sway refuses
-# root). Usage: screenshot-wayland.sh [BUILD_DIR] [sway|mutter]
+# (docs/screenshot-mutter-debian13.png on Debian 13) from a build, as an
+# unprivileged user where started as root (sway refuses root).
+# Usage: screenshot-wayland.sh [BUILD_DIR] [sway|mutter]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 case "${2:-sway}" in
   sway) module=docs.screenshot_wayland out=docs/screenshot-wayland.png ;;
-  mutter) module=docs.screenshot_mutter out=docs/screenshot-mutter.png ;;
+  mutter) module=docs.screenshot_mutter out=docs/screenshot-mutter.png
+    # Debian 13's Qt draws another title bar under GNOME: its picture apart.
+    if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 13 ]; then out=docs/screenshot-mutter-debian13.png; fi ;;
   *) echo "usage: $0 [BUILD_DIR] [sway|mutter]" >&2; exit 2 ;;
 esac
 scratch=$(mktemp -d)

@@ -21,7 +21,7 @@ _LETTERS = {c: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("
 KEYS = {**_LETTERS, **{str(d): 2 + (d - 1) % 10 for d in range(10)},
         "Escape": 1, "minus": 12, "equal": 13, "BackSpace": 14, "Tab": 15, "Return": 28, "Control_L": 29,
         "Shift_L": 42, "period": 52, "Alt_L": 56, "space": 57, "F4": 62, "Home": 102, "Up": 103, "Left": 105,
-        "Right": 106, "End": 107, "Down": 108}
+        "Right": 106, "End": 107, "Down": 108, "Super_L": 125}
 SHIFTED = {"plus": "equal"}  # keysyms typed with Shift held
 CHARACTERS = {"\n": "Return", "\t": "Tab", " ": "space", "-": "minus", "+": "plus", ".": "period"}
 BTN_LEFT = 272

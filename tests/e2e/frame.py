@@ -29,6 +29,27 @@ class Frame:
             return None
         return (int(columns[0]), int(rows[0]), int(columns[-1] + 1 - columns[0]), int(rows[-1] + 1 - rows[0]))
 
+    def middle_ink(self, tolerance=60, join=8):
+        """The columns (start, end) of the ink nearest this frame's middle
+        column: columns holding a pixel far from the frame's commonest colour
+        in a row mostly of that colour, joined across gaps of fewer than join
+        columns (a title bar's caption between its words; its buttons lie
+        further off), or None."""
+        import numpy
+        colours, counts = numpy.unique(self.pixels.reshape(-1, 3), axis=0, return_counts=True)
+        background = colours[counts.argmax()].astype(numpy.int16)
+        far = numpy.abs(self.pixels.astype(numpy.int16) - background).max(axis=2) > tolerance
+        far = far[far.mean(axis=1) < 0.5]  # not the rows of what lies around (the desktop above)
+        ink = numpy.nonzero(far.any(axis=0))[0]
+        if not len(ink):
+            return None
+        first = last = int(numpy.abs(ink - self.width // 2).argmin())
+        while first > 0 and ink[first] - ink[first - 1] <= join:
+            first -= 1
+        while last < len(ink) - 1 and ink[last + 1] - ink[last] <= join:
+            last += 1
+        return int(ink[first]), int(ink[last]) + 1
+
     def crop(self, x, y, width, height):
         return Frame(self.pixels[y:y + height, x:x + width])
 

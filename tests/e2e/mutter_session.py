@@ -46,8 +46,9 @@ class PipeWire:
 class Mutter:
     """GNOME's compositor, headless, on a virtual monitor, with a runtime
     folder of its own, on the session bus it is started under (its remote
-    desktop service is found there); with screen_cast, a PipeWire of its
-    own to cast its monitor through."""
+    desktop service is found there), with GNOME's settings portal
+    (settings_portal.py); with screen_cast, a PipeWire of its own to cast its
+    monitor through."""
 
     def __init__(self, folder, width=1024, height=768, screen_cast=False):
         import dbus  # python3-dbus: only the mutter suite needs it
@@ -59,7 +60,7 @@ class Mutter:
         self.log = open(os.path.join(folder, "mutter.log"), "w+b")
         environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         environment["XDG_RUNTIME_DIR"] = self.runtime
-        self.process = None
+        self.process = self.portal = None
         try:
             self.process = subprocess.Popen(["mutter", "--headless", "--wayland", "--no-x11",
                                              "--virtual-monitor", f"{width}x{height}"], env=environment,
@@ -68,9 +69,20 @@ class Mutter:
             self.bus = dbus.SessionBus()
             wait_until(lambda: self._running() and self.bus.name_has_owner("org.gnome.Mutter.RemoteDesktop"),
                        "mutter's remote desktop service")
+            # GNOME's settings portal: Qt's Adwaita title bar takes its buttons from it, and draws none without.
+            self.portal = subprocess.Popen(["/usr/bin/python3", "-m", "tests.e2e.settings_portal"],
+                                           cwd=os.path.join(os.path.dirname(__file__), "..", ".."),
+                                           stdout=self.log, stderr=subprocess.STDOUT)
+            wait_until(lambda: self._portal_up() and self.bus.name_has_owner("org.freedesktop.portal.Desktop"),
+                       "the settings portal")
         except BaseException:
             self.stop()
             raise
+
+    def _portal_up(self):
+        if self.portal.poll() is not None:
+            raise RuntimeError(f"the settings portal exited with {self.portal.returncode}: {self.output()}")
+        return True
 
     def _running(self):
         if self.process.poll() is not None:
@@ -87,7 +99,11 @@ class Mutter:
         return self.log.read().decode(errors="replace")[-2000:]
 
     def environment(self):
-        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime}
+        """What a client of this session gets: a GNOME session says it is
+        GNOME, on which Qt draws its Adwaita title bar where it has one (Qt 6.8,
+        not 6.4)."""
+        return {"WAYLAND_DISPLAY": self.wayland_display, "XDG_RUNTIME_DIR": self.runtime,
+                "XDG_CURRENT_DESKTOP": "GNOME"}
 
     def set_scale(self, scale):
         """The virtual monitor at scale, for this run (DisplayConfig's temporary method)."""
@@ -108,6 +124,8 @@ class Mutter:
         wait_until(applied, f"mutter's monitor at scale {scale}")
 
     def stop(self):
+        if self.portal:
+            end(self.portal)
         if self.process:
             end(self.process)
         self.log.close()

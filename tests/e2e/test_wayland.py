@@ -484,5 +484,52 @@ class MutterClientArea(unittest.TestCase):
             app.stop()
 
 
+QT_VERSION = tuple(int(n) for n in os.environ.get("LUDORIA_QT_VERSION", "0").split("."))
+
+
+class MutterCaption(unittest.TestCase):
+    """The caption in the title bar Qt draws under GNOME is whole at the
+    design's width: its ink there as wide as in the maximised window, where
+    nothing is near enough to cut it."""
+
+    @unittest.skipIf(QT_VERSION < (6, 8), "Qt before 6.8 (Debian 12's 6.4) has only its own title bar, "
+                     "which cuts the caption at the design's width: a limit of the platform")
+    def test_the_caption_is_whole_in_the_title_bar_at_the_designs_width(self):
+        folder = tempfile.mkdtemp(prefix="mutter-")
+        self.addCleanup(shutil.rmtree, folder)
+        mutter = Mutter(folder, screen_cast=True)
+        try:
+            remote = RemoteDesktop(mutter)
+            try:
+                desktop = remote.frame()
+                app = MutterLudoria(EXECUTABLE, mutter, remote, clock=CLOCK)
+                try:
+                    app.focus_main_window()
+                    designed = self.caption(app, desktop)
+                    app.wait_input()
+                    app.press("Up", ["Super_L"])  # mutter's Maximise
+                    wait_until(lambda: app.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)[2]
+                               > CLIENT_AREA[0], "the window maximised")
+                    maximised = self.caption(app, desktop)
+                finally:
+                    app.stop()
+            finally:
+                remote.stop()
+        finally:
+            mutter.stop()
+        self.assertEqual(designed[1] - designed[0], maximised[1] - maximised[0],
+                         f"caption's ink at the design's width {designed}, maximised {maximised}")
+
+    @staticmethod
+    def caption(app, desktop):
+        """The caption's ink (start, end) across the title bar, once settled."""
+        app.locate(desktop)
+        frame, (x, y, width, _) = app.settled(desktop)
+        span = frame.crop(x, y, width, app.origin[1] - y).middle_ink()
+        if span is None:
+            raise AssertionError(f"no caption in the title bar at {(x, y, width, app.origin[1] - y)}")
+        return span
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
