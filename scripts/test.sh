@@ -7,7 +7,7 @@
 #   linux-fuzz      the engine fuzzed for FUZZ_SECONDS (60)
 #   web             the engine under Node; the page in Chromium, WebKit and Firefox; the web zip
 #   windows-x86_64, windows-i686   cross-built, the downloads checked, tested under Wine
-# then the Linux program and the Windows builds tested on Debian 13 in a root
+# then the Linux program, the page and the Windows builds tested on Debian 13 in a root
 # of its own (the package built there installed by apt and started on a clean one),
 # One suite alone: ctest --preset PRESET -L LABEL (ctest --preset PRESET -N is the map).
 set -euo pipefail
@@ -38,7 +38,7 @@ for workflow in linux linux-asan linux-fuzz web windows-x86_64 windows-i686; do
   deadline 3600 cmake --workflow --preset "$workflow"
 done
 
-step "Debian 13: a root of its own, the Linux program and the Windows builds tested there"
+step "Debian 13: a root of its own, the Linux program, the page and the Windows builds tested there"
 deadline 3600 bash tests/debian13/run.sh
 
 step "Reproducible artifacts: each built twice, from two folders, and compared"
