@@ -57,7 +57,10 @@ grep -qx "License: MIT" "$out/root/usr/share/doc/ludoria/copyright" || fail "cop
 # Hardened as Debian builds its own, as far as the build's type can be.
 bash "$(dirname "$0")/check_hardened.sh" "$build" "$out/root/usr/bin/ludoria" || fail "the program is not hardened"
 # Debian's own checks: no error and no warning.
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2> >(grep -v 'root privileges' >&2) ||
+# Its temporary files in this check's own folder: lintian leaves one behind
+# now and then (a Perl database, mldbm-elf-*).
+mkdir "$out/tmp"
+TMPDIR=$out/tmp lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2> >(grep -v 'root privileges' >&2) ||
   fail "lintian finds errors or warnings"
 changelog=$(zcat "$out/root/usr/share/doc/ludoria/changelog.gz" | head -n 1)
 [[ $changelog == "ludoria ($version) $os_codename; "* ]] || fail "the changelog's entry is not for $version on $os_codename: $changelog"
