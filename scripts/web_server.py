@@ -135,6 +135,13 @@ class Server(http.server.ThreadingHTTPServer):
         self.reports = reports  # a list to keep the policy's violation reports in, or None
         self.requested = []  # the paths asked for, in order
 
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection while a response is on its way
+        # (a page left, a worker's fetch abandoned) is no fault of the server.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
     def get_request(self):
         connection, address = super().get_request()
         self.connections.add(connection)
