@@ -13,7 +13,6 @@ no service worker has seen, and each round has a browser of its own.
 Run in a D-Bus session of its own (WebKit's needs one):
   bash tests/web/own-session.sh python3 -m bench.web_engines_start SITE [--rounds N] [--update-doc]"""
 
-import argparse
 import base64
 import hashlib
 import os
@@ -22,7 +21,8 @@ import statistics
 import sys
 import tempfile
 
-from bench.web_start import FLOOR, READY, one_file_floor, update_doc
+from bench import doc_section
+from bench.web_start import FLOOR, READY, one_file_floor
 from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.engines import Firefox, WebKit
@@ -120,16 +120,7 @@ def section(result):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("site")
-    parser.add_argument("--rounds", type=int, default=21)
-    parser.add_argument("--update-doc", action="store_true")
-    args = parser.parse_args()
-    lines = section(measure(os.path.abspath(args.site), args.rounds))
-    print("\n".join(lines))
-    if args.update_doc:
-        update_doc(lines)
-    return 0
+    return doc_section.run("site", 21, lambda a: section(measure(os.path.abspath(a.site), a.rounds)))
 
 
 if __name__ == "__main__":

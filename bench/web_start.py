@@ -14,7 +14,6 @@ for a first visit and a visit again.
 Usage: python3 -m bench.web_start SITE [--rounds N] [--phone-rounds N] [--update-doc]
   --update-doc rewrites the page's section of docs/performance.md."""
 
-import argparse
 import base64
 import gzip
 import hashlib
@@ -25,6 +24,7 @@ import statistics
 import sys
 import tempfile
 
+from bench import doc_section
 from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser
@@ -198,34 +198,10 @@ def section(result):
     return lines
 
 
-def update_doc(lines, path=os.path.join(ROOT, "docs", "performance.md")):
-    """Puts the section in place of the page's section, or at the end."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    head = lines[0]
-    start = text.find(head)
-    if start < 0:
-        text = text.rstrip("\n") + "\n\n" + "\n".join(lines)
-    else:
-        end = text.find("\n## ", start + len(head))
-        text = text[:start] + "\n".join(lines) + (text[end + 1:] if end >= 0 else "")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("site")
-    parser.add_argument("--rounds", type=int, default=40)
-    parser.add_argument("--phone-rounds", type=int, default=15)
-    parser.add_argument("--update-doc", action="store_true")
-    args = parser.parse_args()
-    result = measure(os.path.abspath(args.site), args.rounds, phone_rounds=args.phone_rounds)
-    lines = section(result)
-    print("\n".join(lines))
-    if args.update_doc:
-        update_doc(lines)
-    return 0
+    def lines_of(arguments):
+        return section(measure(os.path.abspath(arguments.site), arguments.rounds, phone_rounds=arguments.phone_rounds))
+    return doc_section.run("site", 40, lines_of, [("--phone-rounds", {"type": int, "default": 15})])
 
 
 if __name__ == "__main__":
