@@ -692,10 +692,10 @@ class ModuleTests(unittest.TestCase):
         # a trampoline in the program's script (invoke_*): slower, and
         # kilobytes more to send. WebAssembly's own throw a tag the module
         # defines (section 13). Both are read from the page, which carries
-        # the module deflated, in base64, inside its loader's atob('...').
+        # the module deflated, in base64, as its loader's one long string.
         with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
             page = f.read()
-        packed = re.findall(r"atob\('([A-Za-z0-9+/=]+)'\)", page)
+        packed = re.findall(r"'([A-Za-z0-9+/=]{1000,})'", page)
         self.assertEqual(len(packed), 1, "the page carries one module")
         module = zlib.decompress(base64.b64decode(packed[0]), -15)
         self.assertEqual(module[:8], b"\0asm\1\0\0\0")

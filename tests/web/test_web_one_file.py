@@ -157,6 +157,33 @@ class FirstVisit(unittest.TestCase):
             browser.quit()
             gate.stop()
 
+    def test_the_window_starts_in_an_engine_that_cannot_read_base64_into_bytes_itself(self):
+        # Uint8Array.fromBase64 is recent (Chromium 140, Safari 18.2, Firefox
+        # 133); older phones decode the module through atob. The copy's page
+        # takes it away before its own scripts, allowed by its hash, and says
+        # on its root element what is left (Firefox's driver sees the page's
+        # globals through a wrapper of its own, its elements as they are).
+        older = ("delete Uint8Array.fromBase64;"
+                 "document.documentElement.dataset.fromBase64 = typeof Uint8Array.fromBase64;")
+
+        def without_from_base64(page):
+            for old, new in (("script-src ", f"script-src {sha256(older)} "),
+                             ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n<script>{older}</script>\n')):
+                self.assertEqual(page.count(old), 1, old)
+                page = page.replace(old, new)
+            return page
+        with served_copy(SITE, without_from_base64, reports=True) as (server, url, _):
+            browser = open_browser(server)
+            try:
+                console(browser)
+                browser.driver.get(url)
+                wait_until(lambda: browser.js(FIRST_FIELD_FOCUSED), "the window ready", timeout=30)
+                self.assertEqual(browser.js("return document.documentElement.dataset.fromBase64"), "undefined")
+                self.assertEqual(browser.csp_violations(), [])
+                self.assertEqual(console(browser), [])
+            finally:
+                browser.quit()
+
 
 class TestServer(unittest.TestCase):
     def test_the_server_sends_without_waiting_for_acknowledgements(self):
