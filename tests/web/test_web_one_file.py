@@ -226,17 +226,27 @@ class Policy(unittest.TestCase):
             self.assertNotIn(word, page.policy)
         self.assertEqual(directive(page.policy, "default-src"), ["'self'"])
 
+    def test_a_first_visit_is_sent_no_comment(self):
+        with urllib.request.urlopen(self.url, timeout=30) as response:
+            served = response.read().decode("utf-8")
+        page = _Inline()
+        page.feed(served)
+        self.assertNotIn("<!--", served)
+        for tag, text in page.elements:
+            self.assertNotIn("/*", text, tag)
+            self.assertEqual([line for line in text.splitlines() if line.lstrip().startswith("//")], [], tag)
+
     def test_an_inline_element_changed_by_one_byte_is_refused_reported_and_never_runs(self):
         with open(f"{SITE}/index.html", encoding="utf-8") as f:
             served = f.read()
         # (what changes, one byte of it as served and as changed, the directive
         # that refuses it, true in the loaded page if it never ran)
         changes = [
-            ("the module's script", "// The program's module", "// The program's modulE", "script-src",
+            ("the module's script", "var Module = ((compiled)", "var Module =\t((compiled)", "script-src",
              "return typeof Module === 'undefined' || !('instantiateWasm' in Module)"),
             ("the program's script", '"Ludoria has ended."', '"Ludoria has ended!"', "script-src",
              "return typeof LudoriaDom === 'undefined'"),
-            ("the style sheet", "/* The page around the window", "/* The page around the windoW", "style-src",
+            ("the style sheet", ".visually-hidden {", ".visually-hidden\t{", "style-src",
              "return getComputedStyle(document.querySelector('h1')).position !== 'absolute'"),
         ]
         browser = open_browser(self.server)
