@@ -152,7 +152,8 @@ def section(result):
         "## The page, in headless Chromium: Ludoria against the same window written by hand",
         "",
         "`bench/web_start.py`. Transfer: every file a first visit loads, and every file the service "
-        "worker keeps, as built (`build-web/web/`) and compressed with gzip at level 9, as a web "
+        "worker keeps, as built (`build-web/web/`, the closure compiler installed) and compressed with gzip "
+        "at level 9, as a web "
         "server sends them (goal for a first visit: at most 32 KB).",
         "",
         "| files | bytes | gzip bytes |",
