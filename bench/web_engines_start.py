@@ -13,8 +13,6 @@ no service worker has seen, and each round has a browser of its own.
 Run in a D-Bus session of its own (WebKit's needs one):
   bash tests/web/own-session.sh python3 -m bench.web_engines_start SITE [--rounds N] [--update-doc]"""
 
-import base64
-import hashlib
 import os
 import shutil
 import statistics
@@ -26,6 +24,7 @@ from bench.web_start import FLOOR, READY, one_file_floor
 from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.engines import Firefox, WebKit
+from tests.web.suite import with_script_first
 
 
 def with_timing(source, folder):
@@ -34,13 +33,7 @@ def with_timing(source, folder):
     shutil.copytree(source, folder, dirs_exist_ok=True)
     index = os.path.join(folder, "index.html")
     with open(index, encoding="utf-8") as f:
-        page = f.read()
-    digest = base64.b64encode(hashlib.sha256(READY.encode()).digest()).decode()
-    for old, new in (("script-src ", f"script-src 'sha256-{digest}' "),
-                     ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n<script>{READY}</script>\n')):
-        if page.count(old) != 1:
-            raise ValueError(f"{index}: {old!r} not found once")
-        page = page.replace(old, new)
+        page = with_script_first(f.read(), READY)
     with open(index, "w", encoding="utf-8") as f:
         f.write(page)
 

@@ -14,9 +14,7 @@ for a first visit and a visit again.
 Usage: python3 -m bench.web_start SITE [--rounds N] [--phone-rounds N] [--update-doc]
   --update-doc rewrites the page's section of docs/performance.md."""
 
-import base64
 import gzip
-import hashlib
 import json
 import os
 import shutil
@@ -28,6 +26,7 @@ from bench import doc_section
 from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser
+from tests.web.suite import policy_hash
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -87,12 +86,9 @@ def one_file_floor(folder):
     def read(name):
         with open(os.path.join(FLOOR, name), encoding="utf-8") as f:
             return f.read()
-
-    def digest(text):
-        return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
     style, script = read("floor.css"), read("floor.js")
     page = read("index.html")
-    for old, new in (("script-src 'self'", f"script-src {digest(script)}"), ("style-src 'self'", f"style-src {digest(style)}"),
+    for old, new in (("script-src 'self'", f"script-src {policy_hash(script)}"), ("style-src 'self'", f"style-src {policy_hash(style)}"),
                      ('<link rel="stylesheet" href="floor.css">', f"<style>{style}</style>"),
                      ('<script src="floor.js" defer></script>\n', ""),
                      ("</main>\n", f"</main>\n<script>{script}</script>\n")):

@@ -4,7 +4,6 @@ played by keys and one click, as a player would."""
 import pyatspi
 
 from tests.e2e.harness import wait_until
-from tests.e2e.scenarios import CLOCK
 
 
 def play_the_roll(app):

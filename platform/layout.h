@@ -3,8 +3,8 @@
 // native window from this data, so the layout is written once.
 #pragma once
 
-#include <optional>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>

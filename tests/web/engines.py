@@ -23,7 +23,6 @@ test harnesses use it. The port is Firefox's choice, read from the profile
 import json
 import os
 import re
-import shutil
 import socket
 import subprocess
 import tempfile

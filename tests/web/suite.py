@@ -1,7 +1,9 @@
 """The command line that the page's suites share: the site folder first,
 then unittest's own arguments."""
 
+import base64
 import contextlib
+import hashlib
 import os
 import shutil
 import sys
@@ -24,6 +26,22 @@ def run_on_site(module):
     module.SITE = site
     program = unittest.main(module=module, exit=False, verbosity=2)
     return 0 if program.result.wasSuccessful() else 1
+
+
+def policy_hash(text):
+    """The source by which a Content-Security-Policy allows text inline: 'sha256-...'."""
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+
+def with_script_first(page, script):
+    """The page's text with script run before anything of its own, allowed
+    by its hash in the page's policy."""
+    for old, new in (("script-src ", f"script-src {policy_hash(script)} "),
+                     ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n<script>{script}</script>\n')):
+        if page.count(old) != 1:
+            raise ValueError(f"{old!r} not once in the page")
+        page = page.replace(old, new)
+    return page
 
 
 class ChecksEachPage:

@@ -7,8 +7,6 @@ writes to its console.
 Usage: python3 -m tests.web.test_web_engines ENGINE SITE_FOLDER [unittest arguments]
 ENGINE: webkit or firefox (engines.py)."""
 
-import base64
-import hashlib
 import json
 import os
 import sys
@@ -21,7 +19,7 @@ from tests.e2e.waiting import wait_until
 from tests.web import engines, test_web_e2e
 from tests.web.driver import PageDriver
 from tests.web.engines import ENGINES
-from tests.web.suite import ChecksEachPage, run_on_site, served_copy
+from tests.web.suite import ChecksEachPage, policy_hash, run_on_site, served_copy
 
 ENGINE = None
 SITE = None
@@ -146,10 +144,9 @@ class Console(EngineTest):
     def test_what_the_pages_own_scripts_say_as_it_loads_is_seen(self):
         def noisy(page):
             noise = "\n".join(self.NOISE) + "\n"
-            digest = base64.b64encode(hashlib.sha256(noise.encode()).digest()).decode()
             # A script of the page's own, allowed by its hash as the page's are,
             # then one that the policy refuses.
-            page = page.replace("script-src ", f"script-src 'sha256-{digest}' ", 1)
+            page = page.replace("script-src ", f"script-src {policy_hash(noise)} ", 1)
             return page.replace("<script>", f"<script>{noise}</script>\n<script>0</script>\n<script>", 1)
         with served_copy(SITE, noisy, reports=True) as (server, url, _):
             console = self.visit(server, url, expecting=[*self.NOISE.values(), "script-src"])

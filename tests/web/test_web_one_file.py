@@ -7,9 +7,7 @@ byte is refused, reported, and does not run.
 Usage: python3 -m tests.web.test_web_one_file ENGINE SITE_FOLDER [unittest arguments]
 ENGINE: chromium (browser.py), webkit or firefox (engines.py)."""
 
-import base64
 import functools
-import hashlib
 import html.parser
 import http.client
 import socket
@@ -22,7 +20,7 @@ from scripts import web_server
 from tests.e2e.waiting import wait_until
 from tests.web.browser import Browser
 from tests.web.engines import ENGINES
-from tests.web.suite import run_on_site, served_copy
+from tests.web.suite import policy_hash, run_on_site, served_copy, with_script_first
 
 ENGINE = None
 SITE = None
@@ -69,10 +67,6 @@ def directive(policy, name):
         if words and words[0] == name:
             return words[1:]
     raise AssertionError(f"no {name} in {policy}")
-
-
-def sha256(text):
-    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
 
 class _Gate:
@@ -165,14 +159,7 @@ class FirstVisit(unittest.TestCase):
         # globals through a wrapper of its own, its elements as they are).
         older = ("delete Uint8Array.fromBase64;"
                  "document.documentElement.dataset.fromBase64 = typeof Uint8Array.fromBase64;")
-
-        def without_from_base64(page):
-            for old, new in (("script-src ", f"script-src {sha256(older)} "),
-                             ('<meta charset="utf-8">\n', f'<meta charset="utf-8">\n<script>{older}</script>\n')):
-                self.assertEqual(page.count(old), 1, old)
-                page = page.replace(old, new)
-            return page
-        with served_copy(SITE, without_from_base64, reports=True) as (server, url, _):
+        with served_copy(SITE, lambda page: with_script_first(page, older), reports=True) as (server, url, _):
             browser = open_browser(server)
             try:
                 console(browser)
@@ -220,8 +207,8 @@ class Policy(unittest.TestCase):
         styles = [text for tag, text in page.elements if tag == "style"]
         self.assertEqual((len(scripts), len(styles)), (2, 1), "the module's script, the program's, the style sheet")
         self.assertEqual(sorted(directive(page.policy, "script-src")),
-                         sorted([sha256(text) for text in scripts] + ["'wasm-unsafe-eval'"]))
-        self.assertEqual(directive(page.policy, "style-src"), [sha256(text) for text in styles])
+                         sorted([policy_hash(text) for text in scripts] + ["'wasm-unsafe-eval'"]))
+        self.assertEqual(directive(page.policy, "style-src"), [policy_hash(text) for text in styles])
         for word in ("'unsafe-inline'", "'unsafe-eval'", "'unsafe-hashes'"):
             self.assertNotIn(word, page.policy)
         self.assertEqual(directive(page.policy, "default-src"), ["'self'"])
