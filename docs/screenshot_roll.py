@@ -4,6 +4,7 @@ played by keys and one click, as a player would."""
 import pyatspi
 
 from tests.e2e.harness import wait_until
+from tests.e2e.scenarios import CLOCK  # noqa: F401  the clock each screenshot starts the program at
 
 
 def play_the_roll(app):
